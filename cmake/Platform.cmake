@@ -1,0 +1,27 @@
+# Compiler and linker settings shared by every target, chosen once per platform.
+
+add_compile_options(-Wall -Wextra)
+
+if(WIN32)
+  # Self-contained binaries: libgcc, libstdc++ and winpthread linked in, so a DLL imports
+  # nothing but system DLLs and the framework's own modules.
+  add_link_options(-static)
+  # MinGW's linker exports every global symbol of a DLL that marks none for export; a module
+  # exports only what it marks.
+  set(NUV_EXPORT_ONLY_MARKED -Wl,--exclude-all-symbols)
+  set(NUV_MODULE_LINK_OPTIONS ${NUV_EXPORT_ONLY_MARKED})
+else()
+  # Bind every symbol when the module is loaded and leave none undefined at link time, so a
+  # missing framework operation fails the load as the Windows loader fails it.
+  set(NUV_MODULE_LINK_OPTIONS -Wl,-z,now -Wl,-z,defs -Wl,--as-needed)
+endif()
+
+# A shared library of the framework: named after its target, no "lib" prefix, "_d" in Debug.
+function(nuv_shared_library target)
+  set_target_properties(${target} PROPERTIES PREFIX "")
+  target_link_options(${target} PRIVATE ${NUV_MODULE_LINK_OPTIONS})
+  if(NOT WIN32)
+    # Dependencies are looked for beside the library itself, in the build as once installed.
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()

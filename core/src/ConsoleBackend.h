@@ -1,0 +1,32 @@
+#ifndef NUV_CORE_CONSOLEBACKEND_H
+#define NUV_CORE_CONSOLEBACKEND_H
+
+#include "nuv/ConsoleScreenBufferInfo.h"
+#include "nuv/TPoint.h"
+
+#include <memory>
+#include <string_view>
+
+namespace nuv::detail {
+
+/// One kind of standard output: a Windows console, a POSIX terminal, or a file or pipe.
+/// Console serialises the calls; a backend is used by one thread at a time.
+class ConsoleBackend {
+public:
+  virtual ~ConsoleBackend() = default;
+
+  /// Writes the text at the cursor, control characters shown, never obeyed.
+  virtual void write(std::wstring_view text) = 0;
+  virtual bool setTextAttribute(unsigned long attribute) = 0;
+  virtual bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) = 0;
+  virtual bool setCursorPosition(const TPoint<long>& position) = 0;
+  /// Hands what the backend holds to the system; false when some of it could not be written.
+  virtual bool flush() = 0;
+};
+
+/// The backend for the process's standard output, chosen by what it is.
+std::unique_ptr<ConsoleBackend> makeStandardOutputConsole();
+
+} // namespace nuv::detail
+
+#endif

@@ -1,0 +1,7 @@
+#include "nuv/LogListener.h"
+
+namespace nuv {
+
+LogListener::LogListener() {}
+
+} // namespace nuv

@@ -1,0 +1,33 @@
+#ifndef NUV_CORE_STREAMCONSOLE_H
+#define NUV_CORE_STREAMCONSOLE_H
+
+#include "ConsoleBackend.h"
+#include "CursorTracker.h"
+#include "OutputBuffer.h"
+
+namespace nuv::detail {
+
+/// Standard output redirected to a file or a pipe: plain UTF-8 text, no colour or cursor
+/// sequences. The core counts the column it has written, so that a move to the right within
+/// the row can be made with spaces and a log file still lines its tags up.
+class StreamConsole final : public ConsoleBackend {
+public:
+  explicit StreamConsole(OutputFile file) : out(file) {}
+
+  void write(std::wstring_view text) override;
+  /// Remembered for getScreenBufferInfo; a file has no colours.
+  bool setTextAttribute(unsigned long attribute) override;
+  bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) override;
+  /// Only within the row and to the right: the cells passed over become spaces.
+  bool setCursorPosition(const TPoint<long>& position) override;
+  bool flush() override { return out.flush(); }
+
+private:
+  OutputBuffer out;
+  CursorTracker cursor;
+  unsigned long attribute = 7;
+};
+
+} // namespace nuv::detail
+
+#endif

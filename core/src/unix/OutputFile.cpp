@@ -1,0 +1,98 @@
+#include "OutputFile.h"
+#include "UnixIo.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nuv::detail {
+
+UnixIo& unixIo() {
+  static UnixIo io{::write, ::poll, [](int descriptor, winsize* size) { return ::ioctl(descriptor, TIOCGWINSZ, size); }};
+  return io;
+}
+
+namespace {
+
+bool isPipeOrSocket(int descriptor) {
+  struct stat status;
+  return ::fstat(descriptor, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+/// Keeps SIGPIPE from this thread while it lives, and takes back the one a broken pipe raised,
+/// so the write fails with EPIPE and the process's handling of the signal is left alone.
+class SigpipeBlock {
+public:
+  SigpipeBlock() {
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+  }
+  ~SigpipeBlock() {
+    if (brokePipe && !alreadyPending) {
+      const timespec noWait{0, 0};
+      while (sigtimedwait(&pipeSignal, nullptr, &noWait) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  }
+  SigpipeBlock(const SigpipeBlock&) = delete;
+  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+  void noteBrokenPipe() { brokePipe = true; }
+
+private:
+  sigset_t pipeSignal;
+  sigset_t previousMask;
+  bool alreadyPending = false;
+  bool brokePipe = false;
+};
+
+bool waitUntilWritable(int descriptor) {
+  pollfd writable{descriptor, POLLOUT, 0};
+  for (;;) {
+    if (unixIo().poll(&writable, 1, -1) >= 0)
+      return (writable.revents & (POLLERR | POLLNVAL)) == 0;
+    if (errno != EINTR)
+      return false;
+  }
+}
+
+bool writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeBlock* sigpipe) {
+  while (size > 0) {
+    const ssize_t written = unixIo().write(descriptor, bytes, size);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitUntilWritable(descriptor))
+        return false;
+    } else {
+      if (written < 0 && errno == EPIPE && sigpipe)
+        sigpipe->noteBrokenPipe();
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+OutputFile::OutputFile(int descriptor) : fd(descriptor), readerMayLeave(isPipeOrSocket(descriptor)) {}
+
+bool OutputFile::writeAll(const char* bytes, std::size_t size) {
+  if (!readerMayLeave)
+    return writeEveryByte(fd, bytes, size, nullptr);
+  SigpipeBlock sigpipe;
+  return writeEveryByte(fd, bytes, size, &sigpipe);
+}
+
+} // namespace nuv::detail

@@ -1,0 +1,99 @@
+#include "TerminalConsole.h"
+#include "UnixIo.h"
+
+#include <cstdio>
+
+namespace nuv::detail {
+
+namespace {
+
+constexpr unsigned long defaultAttribute = 7;
+constexpr long fallbackColumns = 80;
+constexpr long fallbackRows = 24;
+
+/// The ANSI colour number (red 1, green 2, blue 4) of a console colour (blue 1, green 2, red 4).
+unsigned ansiColour(unsigned long consoleColour) {
+  return ((consoleColour & 1) << 2) | (consoleColour & 2) | ((consoleColour & 4) >> 2);
+}
+
+/// The SGR sequence for an attribute word. The console's default, grey on black, is the
+/// terminal's own default; a black background is the terminal's background.
+int colourSequence(unsigned long attribute, char (&sequence)[32]) {
+  if ((attribute & 0xFF) == defaultAttribute)
+    return std::snprintf(sequence, sizeof sequence, "\x1b[0m");
+  const unsigned long foreground = attribute & 0xF;
+  const unsigned long background = (attribute >> 4) & 0xF;
+  const unsigned foregroundCode = (foreground & 8 ? 90 : 30) + ansiColour(foreground);
+  if (background == 0)
+    return std::snprintf(sequence, sizeof sequence, "\x1b[0;%um", foregroundCode);
+  const unsigned backgroundCode = (background & 8 ? 100 : 40) + ansiColour(background);
+  return std::snprintf(sequence, sizeof sequence, "\x1b[0;%u;%um", foregroundCode, backgroundCode);
+}
+
+} // namespace
+
+TerminalConsole::TerminalConsole(OutputFile file, bool colours) : file(file), out(file), colours(colours) {}
+
+TPoint<long> TerminalConsole::terminalSize() {
+  winsize size{};
+  TPoint<long> cells{fallbackColumns, fallbackRows};
+  if (unixIo().getWindowSize(file.descriptor(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    cells = {size.ws_col, size.ws_row};
+  cursor.fitWidth(cells.x);
+  return cells;
+}
+
+void TerminalConsole::write(std::wstring_view text) {
+  const long width = terminalSize().x;
+  forEachShownCodePoint(text, [this, width](char32_t c) {
+    if (c == U'\n')
+      out.append("\r\n", 2);
+    else
+      out.appendUtf8(c);
+    cursor.advance(c, width);
+  });
+}
+
+bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
+  if (colours && (!attributeShown || newAttribute != attribute)) {
+    char sequence[32];
+    out.append(sequence, static_cast<std::size_t>(colourSequence(newAttribute, sequence)));
+  }
+  attribute = newAttribute;
+  attributeShown = true;
+  return true;
+}
+
+bool TerminalConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
+  info.size = terminalSize();
+  info.cursorPosition = {cursor.reportedColumn(info.size.x), cursor.currentRow()};
+  info.attribute = attribute;
+  return true;
+}
+
+bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
+  const TPoint<long> size = terminalSize();
+  const long highestOnScreen = std::max(0L, cursor.lowestRow() - (size.y - 1));
+  if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
+    return false;
+  char sequence[48];
+  const long rows = position.y - cursor.currentRow();
+  int length = 0;
+  if (rows < 0)
+    length = std::snprintf(sequence, sizeof sequence, "\x1b[%ldA", -rows);
+  else if (rows > 0)
+    length = std::snprintf(sequence, sizeof sequence, "\x1b[%ldB", rows);
+  length += std::snprintf(sequence + length, sizeof sequence - length, "\x1b[%ldG", position.x + 1);
+  out.append(sequence, static_cast<std::size_t>(length));
+  cursor.moveTo(position.x, position.y);
+  return true;
+}
+
+bool TerminalConsole::flush() {
+  const bool ok = out.flush();
+  if (!ok)
+    attributeShown = false;
+  return ok;
+}
+
+} // namespace nuv::detail

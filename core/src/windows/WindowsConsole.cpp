@@ -1,0 +1,77 @@
+#include "WindowsConsole.h"
+
+#include "../Text.h"
+
+#include <windows.h>
+
+namespace nuv::detail {
+
+namespace {
+
+HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+/// UTF-16 text gathered for WriteConsoleW, written a chunk at a time.
+class ConsoleWriter {
+public:
+  void put(char32_t c) {
+    if (used + 2 > chunkSize)
+      writeOut();
+    if (c < 0x10000) {
+      chunk[used++] = static_cast<wchar_t>(c);
+    } else {
+      chunk[used++] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      chunk[used++] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+
+  void writeOut() {
+    const wchar_t* next = chunk;
+    DWORD left = static_cast<DWORD>(used);
+    DWORD written = 0;
+    while (left > 0 && WriteConsoleW(standardOutput(), next, left, &written, nullptr) && written > 0) {
+      next += written;
+      left -= written;
+    }
+    used = 0;
+  }
+
+private:
+  static constexpr std::size_t chunkSize = 4096;
+  wchar_t chunk[chunkSize];
+  std::size_t used = 0;
+};
+
+bool fitsCoordinate(long value) { return value >= 0 && value <= SHRT_MAX; }
+
+} // namespace
+
+void WindowsConsole::write(std::wstring_view text) {
+  ConsoleWriter writer;
+  forEachShownCodePoint(text, [&writer](char32_t c) { writer.put(c); });
+  writer.writeOut();
+}
+
+bool WindowsConsole::setTextAttribute(unsigned long attribute) {
+  if (attribute > 0xFFFF)
+    return false;
+  return SetConsoleTextAttribute(standardOutput(), static_cast<WORD>(attribute)) != 0;
+}
+
+bool WindowsConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
+  CONSOLE_SCREEN_BUFFER_INFO state;
+  if (!GetConsoleScreenBufferInfo(standardOutput(), &state))
+    return false;
+  info.size = {state.dwSize.X, state.dwSize.Y};
+  info.cursorPosition = {state.dwCursorPosition.X, state.dwCursorPosition.Y};
+  info.attribute = state.wAttributes;
+  return true;
+}
+
+bool WindowsConsole::setCursorPosition(const TPoint<long>& position) {
+  if (!fitsCoordinate(position.x) || !fitsCoordinate(position.y))
+    return false;
+  const COORD cell{static_cast<SHORT>(position.x), static_cast<SHORT>(position.y)};
+  return SetConsoleCursorPosition(standardOutput(), cell) != 0;
+}
+
+} // namespace nuv::detail

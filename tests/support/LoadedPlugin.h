@@ -1,0 +1,31 @@
+#ifndef NUV_TESTS_LOADEDPLUGIN_H
+#define NUV_TESTS_LOADEDPLUGIN_H
+
+#include "DynamicLibrary.h"
+#include "nuv/LogListener.h"
+
+#include <string>
+
+namespace testing_support {
+
+/// The file name of the shipped console log module of this configuration.
+std::string pluginFileName();
+
+/// The shipped console log module, loaded into this process, where the fake core stands in
+/// for nuv_core. Its listener is the one it handed to the fake Log::addListener.
+class LoadedPlugin {
+public:
+  LoadedPlugin();
+
+  DynamicLibrary& library() { return module; }
+  /// The listener the module attached, or null when it attached none.
+  nuv::LogListener* listener() const { return attached; }
+
+private:
+  DynamicLibrary module;
+  nuv::LogListener* attached = nullptr;
+};
+
+} // namespace testing_support
+
+#endif
