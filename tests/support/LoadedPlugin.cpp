@@ -6,8 +6,6 @@
 
 namespace testing_support {
 
-std::string pluginFileName() { return NUV_CONSOLELOG_FILE; }
-
 LoadedPlugin::LoadedPlugin() : module(shippedFile(pluginFileName())) {
   if (!module.isLoaded() || !recordTonesOf(module.nativeHandle()))
     return;

@@ -8,9 +8,6 @@
 
 namespace testing_support {
 
-/// The file name of the shipped console log module of this configuration.
-std::string pluginFileName();
-
 /// The shipped console log module, loaded into this process, where the fake core stands in
 /// for nuv_core. Its listener is the one it handed to the fake Log::addListener.
 class LoadedPlugin {

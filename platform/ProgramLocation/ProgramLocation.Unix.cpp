@@ -1,0 +1,10 @@
+#include "ProgramLocation.h"
+
+#include <climits>
+#include <unistd.h>
+
+std::string executablePath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  return std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+}

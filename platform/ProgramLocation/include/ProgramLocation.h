@@ -1,0 +1,15 @@
+#ifndef NUV_PLATFORM_PROGRAMLOCATION_H
+#define NUV_PLATFORM_PROGRAMLOCATION_H
+
+#include <string>
+
+/// The full path of the running program's file (UTF-8).
+std::string executablePath();
+
+/// The folder of the running program's file, with a trailing separator.
+inline std::string executableDirectory() {
+  const std::string path = executablePath();
+  return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+#endif

@@ -1,0 +1,120 @@
+#include "ChildProcess.h"
+
+#include <thread>
+#include <windows.h>
+
+namespace testing_support {
+
+namespace {
+
+std::wstring widened(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+/// One argument as the C runtime splits a command line: quoted, backslashes before a quote
+/// doubled.
+void appendQuoted(std::wstring& commandLine, const std::wstring& argument) {
+  commandLine += L'"';
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    commandLine.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    commandLine += c;
+  }
+  commandLine.append(backslashes * 2, L'\\');
+  commandLine += L'"';
+}
+
+struct Pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  /// The end the child gets is inheritable, the parent's is not.
+  explicit Pipe(bool childReads) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    CreatePipe(&read, &write, &inheritable, 0);
+    SetHandleInformation(childReads ? write : read, HANDLE_FLAG_INHERIT, 0);
+  }
+};
+
+void closeIfOpen(HANDLE& handle) {
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+    CloseHandle(handle);
+  handle = nullptr;
+}
+
+void drain(HANDLE from, std::string& into) {
+  char chunk[65536];
+  DWORD n = 0;
+  while (ReadFile(from, chunk, sizeof chunk, &n, nullptr) && n > 0)
+    into.append(chunk, n);
+}
+
+} // namespace
+
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const ChildOptions& options) {
+  ChildResult result;
+  Pipe input(true), output(false), error(false);
+  HANDLE outputTarget = output.write;
+  HANDLE file = nullptr;
+  if (!options.standardOutputFile.empty()) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    file = CreateFileW(widened(options.standardOutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    outputTarget = file;
+  }
+
+  std::wstring commandLine;
+  appendQuoted(commandLine, widened(program));
+  for (const std::string& argument : arguments) {
+    commandLine += L' ';
+    appendQuoted(commandLine, widened(argument));
+  }
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.read;
+  startup.hStdOutput = outputTarget;
+  startup.hStdError = error.write;
+  PROCESS_INFORMATION process{};
+  const std::wstring directory = widened(options.workingDirectory);
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      directory.empty() ? nullptr : directory.c_str(), &startup, &process) != 0;
+  closeIfOpen(input.read);
+  closeIfOpen(output.write);
+  closeIfOpen(error.write);
+  closeIfOpen(file);
+  if (started) {
+    std::thread outputReader(drain, output.read, std::ref(result.standardOutput));
+    std::thread errorReader(drain, error.read, std::ref(result.standardError));
+    DWORD written = 0;
+    for (std::size_t fed = 0; fed < options.standardInput.size(); fed += written) {
+      if (!WriteFile(input.write, options.standardInput.data() + fed,
+                     static_cast<DWORD>(options.standardInput.size() - fed), &written, nullptr))
+        break;
+    }
+    closeIfOpen(input.write);
+    outputReader.join();
+    errorReader.join();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code))
+      result.exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  closeIfOpen(input.write);
+  closeIfOpen(output.read);
+  closeIfOpen(error.read);
+  return result;
+}
+
+} // namespace testing_support

@@ -1,0 +1,30 @@
+#ifndef NUV_TESTS_CHILDPROCESS_H
+#define NUV_TESTS_CHILDPROCESS_H
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ChildResult {
+  int exitCode = -1; ///< The exit status, or -1 when the child could not be run or was killed.
+  std::string standardOutput;
+  std::string standardError;
+};
+
+struct ChildOptions {
+  std::string standardInput;
+  /// When set, standard output goes to this file instead of being captured.
+  std::string standardOutputFile;
+  /// When set, the child starts in this folder.
+  std::string workingDirectory;
+};
+
+/// Runs a program with its standard streams on pipes (or standard output on a file), feeds it
+/// the input, and waits for it to end.
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const ChildOptions& options = {});
+
+} // namespace testing_support
+
+#endif
