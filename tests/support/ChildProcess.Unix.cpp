@@ -98,9 +98,16 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
 
+  // A session of its own: the child has no controlling terminal, so nothing it does reaches
+  // the terminal the tests run in.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
   pid_t child = -1;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   closeIfOpen(input.read);
   closeIfOpen(output.write);
   closeIfOpen(error.write);

@@ -21,7 +21,7 @@ struct ChildOptions {
 };
 
 /// Runs a program with its standard streams on pipes (or standard output on a file), feeds it
-/// the input, and waits for it to end.
+/// the input, and waits for it to end. On POSIX it runs without a controlling terminal.
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const ChildOptions& options = {});
 

@@ -1,0 +1,108 @@
+#include "CapturedOutput.h"
+#include "StreamConsole.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nuv::ConsoleScreenBufferInfo;
+using nuv::detail::StreamConsole;
+
+class StreamConsoleTest : public ::testing::Test {
+protected:
+  std::string bytes() {
+    console.flush();
+    return output.bytes();
+  }
+  ConsoleScreenBufferInfo state() {
+    ConsoleScreenBufferInfo info;
+    EXPECT_TRUE(console.getScreenBufferInfo(info));
+    return info;
+  }
+
+  CapturedOutput output;
+  StreamConsole console{output.file()};
+};
+
+TEST_F(StreamConsoleTest, WritesPlainUtf8AndCountsTheColumn) {
+  console.write(L"\n");
+  EXPECT_TRUE(console.setTextAttribute(14));
+  console.write(L"caf\u00e9");
+  EXPECT_TRUE(console.setTextAttribute(7));
+
+  EXPECT_EQ(bytes(), "\ncaf\xc3\xa9");
+  const ConsoleScreenBufferInfo info = state();
+  EXPECT_EQ(info.cursorPosition.x, 4);
+  EXPECT_EQ(info.cursorPosition.y, 1);
+  EXPECT_EQ(info.attribute, 7u);
+  EXPECT_EQ(info.size.x, 0);
+}
+
+TEST_F(StreamConsoleTest, MovesRightWithinTheRowWithSpaces) {
+  console.write(L"abc");
+  EXPECT_TRUE(console.setCursorPosition({6, 0}));
+  EXPECT_TRUE(console.setCursorPosition({6, 0}));
+  console.write(L"X");
+
+  EXPECT_EQ(bytes(), "abc   X");
+  EXPECT_EQ(state().cursorPosition.x, 7);
+}
+
+TEST_F(StreamConsoleTest, RefusesMovesItCannotMakeAndWritesNothing) {
+  console.write(L"\nabc");
+  for (const nuv::TPoint<long> target : std::initializer_list<nuv::TPoint<long>>{{2, 1}, {5, 0}, {5, 2}, {-1, 1}})
+    EXPECT_FALSE(console.setCursorPosition(target)) << target.x << ", " << target.y;
+
+  EXPECT_EQ(bytes(), "\nabc");
+}
+
+TEST_F(StreamConsoleTest, CountsCellsSoWideTextKeepsTagsInLine) {
+  console.write(L"\u4e00\u4e01e\u0301\x1b");
+  EXPECT_EQ(state().cursorPosition.x, 6);
+  EXPECT_TRUE(console.setCursorPosition({8, 0}));
+  console.write(L"|");
+
+  EXPECT_EQ(bytes(), "\xe4\xb8\x80\xe4\xb8\x81"
+                     "e\xcc\x81\xe2\x90\x9b  |");
+}
+
+TEST_F(StreamConsoleTest, TabsAdvanceToTheNextStop) {
+  console.write(L"ab\tc");
+  EXPECT_EQ(state().cursorPosition.x, 9);
+}
+
+TEST_F(StreamConsoleTest, ControlsAndInvalidUnitsComeOutAsText) {
+  const wchar_t loneSurrogate[] = {L'a', static_cast<wchar_t>(0xDC00), L'b', 0};
+  console.write(L"\x1b[2J\x1b]0;t\x07");
+  console.write(loneSurrogate);
+
+  EXPECT_EQ(bytes(), "\xe2\x90\x9b[2J\xe2\x90\x9b]0;t\xe2\x90\x87"
+                     "a\xef\xbf\xbd"
+                     "b");
+}
+
+TEST_F(StreamConsoleTest, MessageAndItsTagLineUpAtColumn56) {
+  console.write(L"\n");
+  console.setTextAttribute(15);
+  console.write(L"Starting");
+  console.setTextAttribute(7);
+  ConsoleScreenBufferInfo info = state();
+  info.cursorPosition.x = 56;
+  EXPECT_TRUE(console.setCursorPosition(info.cursorPosition));
+  console.setTextAttribute(10);
+  console.write(L"[  OK  ]");
+  console.setTextAttribute(7);
+
+  EXPECT_EQ(bytes(), "\nStarting" + std::string(48, ' ') + "[  OK  ]");
+}
+
+TEST_F(StreamConsoleTest, LargeTextComesOutWhole) {
+  const std::wstring text(3 * 1024 * 1024 / 2, L'\u00e9');
+  console.write(text);
+
+  const std::string written = bytes();
+  ASSERT_EQ(written.size(), text.size() * 2);
+  EXPECT_EQ(written.find_first_not_of("\xc3\xa9"), std::string::npos);
+}
+
+} // namespace
