@@ -1,0 +1,88 @@
+#include "Scenarios.h"
+
+#include "DynamicLibrary.h"
+#include "TestPaths.h"
+#include "nuv/Log.h"
+
+#include <functional>
+#include <map>
+
+namespace scenarios {
+
+using nuv::Log;
+
+const wchar_t hostileText[] = L"a\x1b[31mred\x1b]0;owned\x07\x1b]52;c;aGk=\x07\x1b[2J\x1bPq\x1b\\\x9b"
+                              L"5A\r\b\x7f"
+                              L"z";
+const char32_t hostileTextShown[] = U"a\u241b[31mred\u241b]0;owned\u2407\u241b]52;c;aGk=\u2407\u241b[2J\u241bPq\u241b\\M-^["
+                                    U"5A\u240d\u2408\u2421z";
+
+std::wstring bigMessage() {
+  std::wstring message(1024 * 1024, L' ');
+  for (std::size_t i = 0; i < message.size(); ++i)
+    message[i] = static_cast<wchar_t>(L'0' + i % 10);
+  return message;
+}
+
+bool loadPlugin() {
+  static DynamicLibrary plugin(testing_support::shippedFile(testing_support::pluginFileName()));
+  return plugin.isLoaded();
+}
+
+namespace {
+
+const std::wstring longWarning = L"Disk usage at 91% on /var, above the threshold of 90%"; // 53 columns
+
+const std::map<std::string, std::function<void()>> all = {
+    {"levels",
+     [] {
+       Log::info(L"%s", L"info text");
+       Log::warning(L"%s", L"warning text");
+       Log::error(L"%s", L"error text");
+       Log::debug(L"%s", L"debug text");
+     }},
+    {"placements",
+     [] {
+       Log::info(L"%s", L"Short message");
+       Log::result(true);
+       Log::warning(L"%s", longWarning.c_str());
+       Log::result(false);
+     }},
+    {"wrap",
+     [] {
+       Log::info(L"%s", std::wstring(100, L'w').c_str());
+       Log::result(true);
+     }},
+    {"escapes", [] { Log::info(L"%s", hostileText); }},
+    {"wide",
+     [] {
+       Log::info(L"%s", L"\u4e00\u4e01 wide");
+       Log::result(true);
+     }},
+    {"big",
+     [] {
+       Log::info(L"%s", bigMessage().c_str());
+       Log::result(true);
+     }},
+    {"sequence",
+     [] {
+       Log::info(L"Starting service number %d", 1);
+       Log::result(true);
+       Log::warning(L"%s", longWarning.c_str());
+       Log::result(false);
+       Log::error(L"%s", hostileText);
+       Log::debug(L"%s", L"done");
+     }},
+};
+
+} // namespace
+
+bool run(const std::string& name) {
+  const auto found = all.find(name);
+  if (found == all.end())
+    return false;
+  found->second();
+  return true;
+}
+
+} // namespace scenarios

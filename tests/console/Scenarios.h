@@ -1,0 +1,36 @@
+#ifndef NUV_TESTS_SCENARIOS_H
+#define NUV_TESTS_SCENARIOS_H
+
+#include <string>
+
+/// Runs of log events for the shipped module on the real core, each written by a test
+/// program to a real console, terminal or file and checked there.
+namespace scenarios {
+
+/// A message that tries every way text could drive a terminal: colour, screen clearing, the
+/// window title, the clipboard, a device control string, a C1 control sequence, a bell, and
+/// line-editing controls.
+extern const wchar_t hostileText[];
+/// hostileText as it must be shown: every control a visible character.
+extern const char32_t hostileTextShown[];
+
+/// The message of the "big" scenario: 1 MiB of ASCII, "0123456789" over and over.
+std::wstring bigMessage();
+
+/// Loads the shipped console log module for the rest of the process; false when it fails.
+bool loadPlugin();
+
+/// Runs the named scenario; false when there is none of that name.
+///   levels      one message of each level
+///   placements  a short info with its OK tag beside it, a long warning with its FAIL tag
+///               on the next row
+///   wrap        a message of 100 characters, then an OK tag
+///   escapes     hostileText as an info
+///   wide        a message holding wide characters, then an OK tag
+///   big         bigMessage as an info, then an OK tag
+///   sequence    what a service's start-up might log, hostileText among it
+bool run(const std::string& name);
+
+} // namespace scenarios
+
+#endif

@@ -1,0 +1,142 @@
+// The shipped module on the real core, writing to a pseudo-terminal whose output is read by
+// a real terminal emulator.
+#include "PseudoTerminal.h"
+#include "Scenarios.h"
+#include "VirtualTerminal.h"
+
+#include "ProgramLocation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Colour = VirtualTerminal::Colour;
+
+constexpr int columns = 80;
+constexpr int rows = 40;
+
+const Colour brightRed = VirtualTerminal::palette(9);
+const Colour brightGreen = VirtualTerminal::palette(10);
+const Colour yellow = VirtualTerminal::palette(11);
+const Colour brightWhite = VirtualTerminal::palette(15);
+const Colour terminalDefault = VirtualTerminal::defaultColour;
+
+class TerminalScreen : public ::testing::Test {
+protected:
+  /// Runs the scenario on a terminal and shows its output on the emulator's screen.
+  void run(const std::string& scenario, const std::vector<std::string>& environment = {}) {
+    const testing_support::TerminalRun result =
+        testing_support::runInPseudoTerminal(executablePath(), {"--scenario", scenario}, columns, rows, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    bytes = result.output;
+    terminal.feed(bytes);
+  }
+
+  void expectColour(int row, int fromColumn, int toColumn, Colour colour) {
+    for (int column = fromColumn; column < toColumn; ++column) {
+      EXPECT_EQ(terminal.foreground(row, column), colour) << "row " << row << ", column " << column;
+      EXPECT_EQ(terminal.background(row, column), terminalDefault) << "row " << row << ", column " << column;
+    }
+  }
+
+  std::string bytes;
+  VirtualTerminal terminal{columns, rows};
+};
+
+TEST_F(TerminalScreen, EachLevelIsInItsColourOnARowOfItsOwn) {
+  run("levels");
+
+  EXPECT_EQ(terminal.rowText(0), U"");
+  const struct {
+    std::u32string text;
+    Colour colour;
+  } expected[] = {{U"info text", brightWhite}, {U"warning text", yellow}, {U"error text", brightRed},
+                  {U"debug text", terminalDefault}};
+  for (int row = 1; row <= 4; ++row) {
+    const auto& line = expected[row - 1];
+    EXPECT_EQ(terminal.rowText(row), line.text) << printable(terminal.rowText(row));
+    expectColour(row, 0, static_cast<int>(line.text.size()), line.colour);
+  }
+  EXPECT_EQ(terminal.cursorRow(), 4);
+  EXPECT_EQ(terminal.cursorColumn(), 10);
+}
+
+TEST_F(TerminalScreen, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
+  run("placements");
+
+  EXPECT_EQ(terminal.rowText(1), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
+  expectColour(1, 0, 13, brightWhite);
+  expectColour(1, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.rowText(2), U"Disk usage at 91% on /var, above the threshold of 90%");
+  expectColour(2, 0, 53, yellow);
+  EXPECT_EQ(terminal.rowText(3), std::u32string(56, U' ') + U"[ FAIL ]");
+  expectColour(3, 56, 64, brightRed);
+  EXPECT_EQ(terminal.cursorRow(), 3);
+  EXPECT_EQ(terminal.cursorColumn(), 64);
+  EXPECT_EQ(terminal.bells(), 1) << "the failure's tone rings the terminal's bell";
+}
+
+TEST_F(TerminalScreen, MessageThatWrapsHasItsTagOnItsLastRow) {
+  run("wrap");
+
+  EXPECT_EQ(terminal.rowText(1), std::u32string(80, U'w'));
+  EXPECT_EQ(terminal.rowText(2), std::u32string(20, U'w') + std::u32string(36, U' ') + U"[  OK  ]");
+  expectColour(2, 56, 64, brightGreen);
+}
+
+TEST_F(TerminalScreen, WideCharactersTakeTwoCellsAndTheTagStaysInLine) {
+  run("wide");
+
+  EXPECT_EQ(terminal.text(1, 0, 9), U"\u4e00\u4e01 wide");
+  EXPECT_EQ(terminal.text(1, 56, 8), U"[  OK  ]");
+}
+
+TEST_F(TerminalScreen, MessageHoldingEscapeSequencesIsShownAsTextAndChangesNothing) {
+  run("escapes");
+
+  const std::u32string shown = scenarios::hostileTextShown;
+  EXPECT_EQ(terminal.rowText(1), shown) << printable(terminal.rowText(1));
+  expectColour(1, 0, static_cast<int>(shown.size()), brightWhite);
+  EXPECT_EQ(terminal.rowText(0), U"") << "nothing was cleared or moved";
+  EXPECT_EQ(terminal.cursorRow(), 1);
+  EXPECT_EQ(terminal.cursorColumn(), static_cast<int>(shown.size()));
+  EXPECT_EQ(terminal.title(), "");
+  EXPECT_EQ(terminal.bells(), 0);
+
+  std::string shownUtf8;
+  for (const char32_t c : shown) {
+    if (c < 0x80) {
+      shownUtf8 += static_cast<char>(c);
+    } else {
+      shownUtf8 += static_cast<char>(0xE0 | (c >> 12));
+      shownUtf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      shownUtf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  EXPECT_EQ(bytes, "\r\n\x1b[0;97m" + shownUtf8 + "\x1b[0m") << "the message's own controls never reach the terminal";
+}
+
+TEST_F(TerminalScreen, WithNoColorTheLayoutStaysAndNoColourIsWritten) {
+  run("placements", {"NO_COLOR=1"});
+
+  EXPECT_EQ(terminal.rowText(1), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
+  EXPECT_EQ(terminal.rowText(3), std::u32string(56, U' ') + U"[ FAIL ]");
+  expectColour(1, 0, 64, terminalDefault);
+  expectColour(3, 56, 64, terminalDefault);
+  for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1))
+    EXPECT_EQ(bytes.substr(at, 5), "\x1b[57G") << "only cursor moves";
+}
+
+TEST_F(TerminalScreen, MessageOfOneMebibyteArrivesWhole) {
+  run("big");
+
+  const std::wstring message = scenarios::bigMessage();
+  const std::string start = "\r\n\x1b[0;97m";
+  ASSERT_EQ(bytes.compare(0, start.size(), start), 0);
+  const std::string text = bytes.substr(start.size(), message.size());
+  EXPECT_TRUE(text == std::string(message.begin(), message.end()));
+  EXPECT_EQ(bytes.compare(start.size() + message.size(), 4, "\x1b[0m"), 0);
+  EXPECT_EQ(terminal.text(terminal.cursorRow(), 56, 8), U"[  OK  ]");
+}
+
+} // namespace

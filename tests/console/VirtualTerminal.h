@@ -1,0 +1,58 @@
+#ifndef NUV_TESTS_VIRTUALTERMINAL_H
+#define NUV_TESTS_VIRTUALTERMINAL_H
+
+#include <ostream>
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+
+/// A real terminal emulator's screen, fed the bytes a program wrote to its terminal.
+class VirtualTerminal {
+public:
+  /// A colour as the terminal holds it: its own default, or an index into its palette.
+  struct Colour {
+    bool isDefault;
+    int index;
+    bool operator==(const Colour& other) const {
+      return isDefault == other.isDefault && (isDefault || index == other.index);
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Colour& colour) {
+      return colour.isDefault ? out << "default" : out << "palette " << colour.index;
+    }
+  };
+  static constexpr Colour defaultColour{true, 0};
+  static constexpr Colour palette(int index) { return {false, index}; }
+
+  VirtualTerminal(int columns, int rows);
+  ~VirtualTerminal();
+  VirtualTerminal(const VirtualTerminal&) = delete;
+  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+  void feed(const std::string& bytes);
+
+  /// The row's characters, a wide character once, without trailing blanks.
+  std::u32string rowText(int row) const;
+  /// The characters of the cells from `column` on, `length` cells.
+  std::u32string text(int row, int column, int length) const;
+  Colour foreground(int row, int column) const;
+  Colour background(int row, int column) const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  const std::string& title() const { return windowTitle; }
+  int bells() const { return bellCount; }
+
+private:
+  static int onTerminalProperty(int property, void* value, void* self);
+  static int onBell(void* self);
+
+  VTerm* terminal;
+  VTermScreen* screen;
+  std::string windowTitle;
+  int bellCount = 0;
+};
+
+/// Prints terminal text in test messages.
+std::string printable(const std::u32string& text);
+
+#endif
