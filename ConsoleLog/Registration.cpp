@@ -2,10 +2,9 @@
 // module's initialisation and termination: loading the module attaches the listener,
 // unloading it (or ending the process with it loaded) detaches it.
 #include "ConsoleLogListener.h"
+#include "ModuleExit.h"
 
 #include "nuv/Log.h"
-
-#include <cstdlib>
 
 namespace nuv::ConsoleLog {
 
@@ -22,7 +21,7 @@ void attachListener() {
   // Registered only once the log has the listener; it runs at unload or at process exit,
   // before any clean-up registered earlier. Should there be no room to register it, the
   // listener must not outlive the module on the log, so it is detached now.
-  if (std::atexit(detachListener) != 0)
+  if (!atModuleExit(detachListener))
     detachListener();
 }
 
