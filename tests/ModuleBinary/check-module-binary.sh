@@ -8,6 +8,20 @@ kind=$1
 file=$2
 fail() { echo "$file: $*" >&2; exit 1; }
 
+# The framework operations the plug-in binds by name, and nothing else of the framework's.
+framework_operations=$(printf '%s\n' \
+  _ZN3nuv11LogListenerC2Ev \
+  _ZN3nuv3Log11addListenerEPNS_11LogListenerE \
+  _ZN3nuv3Log14removeListenerEPNS_11LogListenerE \
+  _ZN3nuv7Console16setTextAttributeEm \
+  _ZN3nuv7Console17setCursorPositionERKNS_6TPointIlEE \
+  _ZN3nuv7Console19getScreenBufferInfoERNS_23ConsoleScreenBufferInfoE \
+  _ZN3nuv7Console6outputEPKwz | sort)
+check_framework_imports() {
+  [ "$kind" = plugin ] || return 0
+  [ "$1" = "$framework_operations" ] || fail "binds these framework operations: $(echo $1)"
+}
+
 case "$file" in
 *.dll)
   dump=$(i686-w64-mingw32-objdump -p "$file")
@@ -25,6 +39,7 @@ case "$file" in
     *) fail "imports $import" ;;
     esac
   done
+  check_framework_imports "$(echo "$dump" | sed -n '/DLL Name: nuv_core/,/^$/p' | awk '$3 ~ /^_ZN3nuv/ { print $3 }' | sort)"
   echo "$file: imports $(echo $imports)"
   ;;
 *.so)
@@ -32,6 +47,7 @@ case "$file" in
     ours=$(nm -D --defined-only "$file" | grep -v -E ' (_init|_fini|_edata|_end|__bss_start)$' || true)
     [ -z "$ours" ] || fail "defines dynamic symbols: $ours"
     readelf -d "$file" | grep -q "(FLAGS).*BIND_NOW" || fail "not bound immediately"
+    check_framework_imports "$(nm -D --undefined-only "$file" | awk '$2 ~ /^_ZN3nuv/ { print $2 }' | sort)"
   fi
   echo "$file: $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')"
   ;;

@@ -22,6 +22,7 @@ struct State {
   std::deque<bool> screenBufferInfoResults;
   bool cursorMovesFail = false;
   std::function<void(nuv::LogListener&)> whileAdding;
+  bool echo = false;
 };
 
 State& state() {
@@ -60,7 +61,11 @@ std::string listenerName(const nuv::LogListener* listener) {
   return "L" + std::to_string(found - named.begin() + 1);
 }
 
-void record(std::string call) { state().calls.push_back(std::move(call)); }
+void record(std::string call) {
+  if (state().echo)
+    writeToStandardOutput(call + "\n");
+  state().calls.push_back(std::move(call));
+}
 
 bool nextScreenBufferInfoResult() {
   auto& results = state().screenBufferInfoResults;
@@ -100,6 +105,8 @@ void setCursorMovesFail(bool fail) { state().cursorMovesFail = fail; }
 
 void whileAddingListener(std::function<void(nuv::LogListener&)> action) { state().whileAdding = std::move(action); }
 
+void echoCallsToStandardOutput() { state().echo = true; }
+
 void recordBeep(unsigned long frequency, unsigned long duration) {
   record("Beep(" + std::to_string(frequency) + ", " + std::to_string(duration) + ")");
 }
@@ -117,10 +124,14 @@ void Log::addListener(LogListener* listener) {
     fake::state().whileAdding(*listener);
 }
 
+#if !defined(FAKE_CORE_LACKS_REMOVE_LISTENER)
 void Log::removeListener(LogListener* listener) {
   fake::record("removeListener(" + fake::listenerName(listener) + ")");
   fake::state().removed.push_back(listener);
+  if (fake::state().echo)
+    listener->onDebug(L"still loaded");
 }
+#endif
 
 void Console::output(const wchar_t* format, ...) {
   // Only the forms a module may use are formatted: "%s" with one wide string, or a format
@@ -161,11 +172,13 @@ bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
   return true;
 }
 
+#if !defined(FAKE_CORE_LACKS_SET_CURSOR_POSITION)
 bool Console::setCursorPosition(const TPoint<long>& position) {
   std::string call = "setCursorPosition" + fake::point(position.x, position.y);
   const bool moved = !fake::state().cursorMovesFail && fake::state().screen.moveCursor(position);
   fake::record(moved ? call : call + " -> failed");
   return moved;
 }
+#endif
 
 } // namespace nuv

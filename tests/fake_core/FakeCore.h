@@ -87,6 +87,15 @@ FAKE_CORE_API void whileAddingListener(std::function<void(nuv::LogListener&)> ac
 /// Records a call of the kernel's Beep; the stand-ins for Beep call this.
 FAKE_CORE_API void recordBeep(unsigned long frequency, unsigned long duration);
 
+/// From now on each call is also written to standard output as a line the moment it is made,
+/// so that a test can watch a child process to its very end. Within removeListener the fake
+/// then calls the listener's onDebug, which only works while the module is still there.
+FAKE_CORE_API void echoCallsToStandardOutput();
+
+/// Writes straight to standard output, past any buffering a C runtime that is shutting down
+/// might have left.
+FAKE_CORE_API void writeToStandardOutput(const std::string& text);
+
 } // namespace fake
 
 #endif
