@@ -1,6 +1,7 @@
 #include "nuv/Console.h"
 
 #include "ConsoleBackend.h"
+#include "Gathering.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
 
@@ -11,11 +12,14 @@ namespace nuv {
 
 namespace {
 
+constexpr unsigned long defaultAttribute = 7;
+
 /// The backend for standard output, chosen at the first console call. Each call holds the
 /// lock, so that calls from several threads never mix inside the backend.
 struct ConsoleState {
   std::mutex mutex;
   std::unique_ptr<detail::ConsoleBackend> backend = detail::makeStandardOutputConsole();
+  unsigned long attribute = defaultAttribute;
 };
 
 ConsoleState& console() {
@@ -23,15 +27,37 @@ ConsoleState& console() {
   return *state;
 }
 
-/// Runs one backend operation and hands its output to the system before returning.
+/// Log dispatches under way on this thread.
+thread_local int dispatches = 0;
+
+/// Hands what the backend holds to the system, unless the thread is dispatching and the
+/// run is not over; false when it could not all be written. The lock is held.
+bool handOn(ConsoleState& state, bool endsColouredRun = false) {
+  if (dispatches > 0 && !endsColouredRun)
+    return true;
+  return state.backend->flush();
+}
+
+/// Runs one backend operation under the lock, and hands its output on.
 template <typename Operation> bool onBackend(Operation&& operation) {
   ConsoleState& state = console();
   const std::lock_guard<std::mutex> lock(state.mutex);
   const bool ok = operation(*state.backend);
-  return state.backend->flush() && ok;
+  return handOn(state) && ok;
 }
 
 } // namespace
+
+namespace detail {
+
+GatheringScope::GatheringScope() { ++dispatches; }
+
+GatheringScope::~GatheringScope() {
+  if (--dispatches == 0)
+    onBackend([](ConsoleBackend&) { return true; });
+}
+
+} // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
   detail::MessageBuffer buffer;
@@ -46,7 +72,12 @@ void Console::output(const wchar_t* format, ...) {
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  return onBackend([attribute](detail::ConsoleBackend& backend) { return backend.setTextAttribute(attribute); });
+  ConsoleState& state = console();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  const bool endsColouredRun = attribute == defaultAttribute && state.attribute != defaultAttribute;
+  state.attribute = attribute;
+  const bool ok = state.backend->setTextAttribute(attribute);
+  return handOn(state, endsColouredRun) && ok;
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {

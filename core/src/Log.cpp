@@ -1,6 +1,7 @@
 #include "nuv/Log.h"
 #include "nuv/LogListener.h"
 
+#include "Gathering.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
 
@@ -45,6 +46,7 @@ template <typename Notify> void dispatch(Notify&& notify) {
         eraseClearedEntries(state.listeners);
     }
   } scope(state);
+  const detail::GatheringScope gathering;
   const std::size_t count = state.listeners.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (LogListener* listener = state.listeners[i])

@@ -11,7 +11,9 @@ constexpr wchar_t nullText[] = L"(null)";
 std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
   if (format == nullptr)
     return nullText;
-  // The listener's own format: the message is the text, with no copy to make.
+  // The text is the format itself, or the message handed with "%s": no copy to make.
+  if (std::wcschr(format, L'%') == nullptr)
+    return format;
   if (std::wcscmp(format, L"%s") == 0) {
     const wchar_t* text = va_arg(args, const wchar_t*);
     return text ? text : nullText;

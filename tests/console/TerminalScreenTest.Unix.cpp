@@ -74,6 +74,7 @@ TEST_F(TerminalScreen, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
   EXPECT_EQ(terminal.cursorRow(), 3);
   EXPECT_EQ(terminal.cursorColumn(), 64);
   EXPECT_EQ(terminal.bells(), 1) << "the failure's tone rings the terminal's bell";
+  EXPECT_NE(bytes.find("[ FAIL ]\x1b[0m\a"), std::string::npos) << "the tag is on the terminal before the tone starts";
 }
 
 TEST_F(TerminalScreen, MessageThatWrapsHasItsTagOnItsLastRow) {
