@@ -1,0 +1,38 @@
+#include "EventLog.h"
+
+#include "nuv/Log.h"
+
+namespace nuv_host {
+
+namespace {
+
+constexpr wchar_t textFormat[] = L"%s";
+
+void logMessage(const MessageEvent& message) {
+  const wchar_t* text = message.text.c_str();
+  switch (message.level) {
+  case Level::Error:
+    nuv::Log::error(textFormat, text);
+    break;
+  case Level::Warning:
+    nuv::Log::warning(textFormat, text);
+    break;
+  case Level::Info:
+    nuv::Log::info(textFormat, text);
+    break;
+  case Level::Debug:
+    nuv::Log::debug(textFormat, text);
+    break;
+  }
+}
+
+} // namespace
+
+void logEvent(const Event& event) {
+  if (const auto* message = std::get_if<MessageEvent>(&event))
+    logMessage(*message);
+  else
+    nuv::Log::result(std::get<ResultEvent>(event).success);
+}
+
+} // namespace nuv_host

@@ -1,0 +1,14 @@
+#ifndef NUV_HOST_EVENTLOG_H
+#define NUV_HOST_EVENTLOG_H
+
+#include "Event.h"
+
+namespace nuv_host {
+
+/// Hands the event to the framework's log, the text as the argument of "%s", never as the
+/// format, so that "%" in it is shown as it is.
+void logEvent(const Event& event);
+
+} // namespace nuv_host
+
+#endif

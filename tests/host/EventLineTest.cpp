@@ -1,0 +1,147 @@
+#include "EventLine.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using nuv_host::Event;
+using nuv_host::Level;
+using nuv_host::MessageEvent;
+using nuv_host::ParsedLine;
+using nuv_host::RejectedLine;
+using nuv_host::ResultEvent;
+using nuv_host::SkippedLine;
+
+ParsedLine skipped() { return SkippedLine{}; }
+ParsedLine message(Level level, const std::wstring& text) { return Event{MessageEvent{level, text}}; }
+ParsedLine result(bool success) { return Event{ResultEvent{success}}; }
+ParsedLine rejected(const std::string& reason) { return RejectedLine{reason}; }
+
+std::string levelName(Level level) {
+  switch (level) {
+  case Level::Error:
+    return "error";
+  case Level::Warning:
+    return "warning";
+  case Level::Info:
+    return "info";
+  case Level::Debug:
+    return "debug";
+  }
+  return "?";
+}
+
+/// The parsed line in words, every wide character that is not printable ASCII as \u{...},
+/// so that a mismatch shows what differs.
+std::string describe(const ParsedLine& parsed) {
+  if (std::holds_alternative<SkippedLine>(parsed))
+    return "skipped";
+  if (const auto* rejection = std::get_if<RejectedLine>(&parsed))
+    return "rejected: " + rejection->reason;
+  const Event& event = std::get<Event>(parsed);
+  if (const auto* outcome = std::get_if<ResultEvent>(&event))
+    return outcome->success ? "result ok" : "result fail";
+  const auto& logged = std::get<MessageEvent>(event);
+  std::string text = levelName(logged.level) + " \"";
+  for (const wchar_t c : logged.text) {
+    const auto unit = static_cast<unsigned long>(c);
+    if (unit >= 0x20 && unit < 0x7F) {
+      text += static_cast<char>(c);
+      continue;
+    }
+    std::ostringstream code;
+    code << "\\u{" << std::hex << unit << "}";
+    text += code.str();
+  }
+  return text + "\"";
+}
+
+struct LineCase {
+  const char* name;
+  std::string line;
+  ParsedLine expected;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class EventLineParsing : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(EventLineParsing, ReadsTheLineAsTheGrammarSays) {
+  EXPECT_EQ(describe(nuv_host::parseEventLine(GetParam().line)), describe(GetParam().expected));
+}
+
+std::string caseName(const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; }
+
+const std::string unknownWordHelp = " (expected error, warning, info, debug or result)";
+const std::string resultWordHelp = " (expected ok or fail)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EventLineParsing,
+    ::testing::Values(LineCase{"Error", "error disk full", message(Level::Error, L"disk full")},
+                      LineCase{"Warning", "warning low", message(Level::Warning, L"low")},
+                      LineCase{"Info", "info started", message(Level::Info, L"started")},
+                      LineCase{"Debug", "debug x=1", message(Level::Debug, L"x=1")},
+                      LineCase{"NoText", "info", message(Level::Info, L"")},
+                      LineCase{"SeparatorOnly", "debug ", message(Level::Debug, L"")},
+                      LineCase{"FurtherSpacesAreText", "info  two  spaces  ", message(Level::Info, L" two  spaces  ")},
+                      LineCase{"TabSeparates", "info\tafter\ttab", message(Level::Info, L"after\ttab")},
+                      LineCase{"FormatCharactersAreText", "error 100% %s %n", message(Level::Error, L"100% %s %n")},
+                      LineCase{"HashInTextIsText", "info #1", message(Level::Info, L"#1")},
+                      LineCase{"Utf8Text", "info caf\xC3\xA9", message(Level::Info, L"caf\u00E9")},
+                      LineCase{"InvalidUtf8Replaced", "info g\xFFh", message(Level::Info, L"g\uFFFDh")},
+                      LineCase{"TrailingCarriageReturnDropped", "info text\r", message(Level::Info, L"text")},
+                      LineCase{"OnlyOneCarriageReturnDropped", "info text\r\r", message(Level::Info, L"text\r")},
+                      LineCase{"InnerCarriageReturnKept", "info a\rb", message(Level::Info, L"a\rb")},
+                      LineCase{"ControlsKept", "info \x1B[2J", message(Level::Info, L"\x1B[2J")}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(Results, EventLineParsing,
+                         ::testing::Values(LineCase{"Ok", "result ok", result(true)},
+                                           LineCase{"Fail", "result fail", result(false)},
+                                           LineCase{"TabSeparates", "result\tfail", result(false)},
+                                           LineCase{"CarriageReturnDropped", "result ok\r", result(true)}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(Skipped, EventLineParsing,
+                         ::testing::Values(LineCase{"Empty", "", skipped()},
+                                           LineCase{"CarriageReturnOnly", "\r", skipped()},
+                                           LineCase{"SpacesAndTabs", " \t \t", skipped()},
+                                           LineCase{"Comment", "# info not logged", skipped()},
+                                           LineCase{"BareHash", "#", skipped()},
+                                           LineCase{"CommentRightAfterHash", "#info x", skipped()},
+                                           LineCase{"CommentIsNotLookedInto", std::string("# \0 \xFF", 5), skipped()}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rejected, EventLineParsing,
+    ::testing::Values(
+        LineCase{"UnknownWord", "inf text", rejected("unknown event word \"inf\"" + unknownWordHelp)},
+        LineCase{"WordsAreLowerCase", "INFO text", rejected("unknown event word \"INFO\"" + unknownWordHelp)},
+        LineCase{"WordRunsOn", "infotext", rejected("unknown event word \"infotext\"" + unknownWordHelp)},
+        LineCase{"ResultRunsOn", "resultok", rejected("unknown event word \"resultok\"" + unknownWordHelp)},
+        LineCase{"SpaceBeforeWord", " info text", rejected("white space before the event word")},
+        LineCase{"TabBeforeWord", "\tresult ok", rejected("white space before the event word")},
+        LineCase{"IndentedComment", "  # note", rejected("white space before the event word")},
+        LineCase{"ResultWithoutWord", "result", rejected("missing result word" + resultWordHelp)},
+        LineCase{"ResultWithEmptyWord", "result ", rejected("missing result word" + resultWordHelp)},
+        LineCase{"ResultWordUnknown", "result maybe", rejected("invalid result word \"maybe\"" + resultWordHelp)},
+        LineCase{"ResultWordsAreLowerCase", "result OK", rejected("invalid result word \"OK\"" + resultWordHelp)},
+        LineCase{"ResultWordWithTrailingSpace", "result ok ", rejected("invalid result word \"ok \"" + resultWordHelp)},
+        LineCase{"ResultWordWithMore", "result fail twice",
+                 rejected("invalid result word \"fail twice\"" + resultWordHelp)},
+        LineCase{"NulInText", std::string("info a\0b", 8), rejected("NUL character at byte 7")},
+        LineCase{"NulAlone", std::string(1, '\0'), rejected("NUL character at byte 1")},
+        LineCase{"NulInWord", std::string("in\0fo x", 7), rejected("NUL character at byte 3")},
+        LineCase{"WordBytesEscaped", "in\x1B]0;\"\\\xC3\xA9 x",
+                 rejected("unknown event word \"in\\x1b]0;\\\"\\\\\\xc3\\xa9\"" + unknownWordHelp)},
+        LineCase{"LongWordCutShort", std::string(40, 'w') + " x",
+                 rejected("unknown event word \"" + std::string(32, 'w') + "\"..." + unknownWordHelp)},
+        LineCase{"ByteOrderMarkIsNoPartOfTheGrammar", "\xEF\xBB\xBFinfo x",
+                 rejected("unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp)}),
+    caseName);
+
+} // namespace
