@@ -8,9 +8,9 @@
 namespace nuv::detail {
 
 /// The cursor of an output the core cannot ask where its cursor is. Columns are counted in
-/// cells; rows from the first one written on. On a row of `width` cells the column may
-/// reach `width`: the row is full and, as on a terminal, the next character wraps. A width
-/// of 0 is a row that never ends.
+/// cells, rows from the first one written on, and rows end as a terminal's do: the character
+/// that fills a row leaves the cursor in its last cell, and only the next character wraps.
+/// A width of 0 is a row that never ends.
 class CursorTracker {
 public:
   /// Moves past one shown code point.
@@ -18,47 +18,60 @@ public:
     if (shown == U'\n') {
       nextRow();
     } else if (shown == U'\t') {
-      long stop = (column / tabWidth + 1) * tabWidth;
-      if (width > 0)
-        stop = std::min(stop, width - 1);
-      column = std::max(column, stop);
+      const long stop = (column / tabWidth + 1) * tabWidth;
+      column = width > 0 ? std::min(stop, width - 1) : stop;
     } else if (const int cells = cellWidth(shown); cells > 0) {
-      if (width > 0 && column + cells > width)
+      if (wrapPending || (width > 0 && column + cells > width))
         nextRow();
       column += cells;
+      if (width > 0 && column >= width) {
+        column = width - 1;
+        wrapPending = true;
+      }
     }
   }
 
   void moveTo(long newColumn, long newRow) {
     column = newColumn;
     row = newRow;
-    lastRow = std::max(lastRow, row);
+    wrapPending = false;
+    lowest = std::max(lowest, row);
   }
 
-  /// Follows a row that became narrower than the column the cursor stands in.
-  void fitWidth(long width) {
+  /// Follows the terminal when its width changes. A narrower row keeps the cursor inside it;
+  /// a wider one gives a full row's cursor the cell behind the row's old end, so no wrap is
+  /// due any more.
+  void followWidth(long width) {
+    if (width == knownWidth)
+      return;
+    if (wrapPending && width > knownWidth)
+      column = knownWidth;
+    knownWidth = width;
+    wrapPending = false;
     if (width > 0)
-      column = std::min(column, width);
+      column = std::min(column, width - 1);
   }
 
-  /// The cell the cursor stands in: the last one of a full row, as terminals report it.
-  long reportedColumn(long width) const { return width > 0 ? std::min(column, width - 1) : column; }
   long currentColumn() const { return column; }
   long currentRow() const { return row; }
   /// The lowest row reached so far.
-  long lowestRow() const { return lastRow; }
+  long lowestRow() const { return lowest; }
 
 private:
   static constexpr long tabWidth = 8;
 
   void nextRow() {
     column = 0;
-    lastRow = std::max(lastRow, ++row);
+    wrapPending = false;
+    lowest = std::max(lowest, ++row);
   }
 
   long column = 0;
   long row = 0;
-  long lastRow = 0;
+  long lowest = 0;
+  /// The last cell of the row is written: the next character goes to the next row.
+  bool wrapPending = false;
+  long knownWidth = 0;
 };
 
 } // namespace nuv::detail

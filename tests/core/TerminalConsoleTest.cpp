@@ -119,14 +119,24 @@ TEST_F(TerminalConsoleTest, WideCharacterThatDoesNotFitGoesToTheNextRow) {
 TEST_F(TerminalConsoleTest, FollowsAWidthThatChangesBetweenCalls) {
   console().write(std::wstring(70, L'a'));
   columns = 40;
-  EXPECT_EQ(cursor().x, 39);
-  console().write(L"b");
+  EXPECT_EQ(cursor().x, 39) << "kept inside the narrower row";
+  console().write(L"bc");
   EXPECT_EQ(cursor().x, 1);
   EXPECT_EQ(cursor().y, 1);
   columns = 120;
-  console().write(std::wstring(100, L'c'));
-  EXPECT_EQ(cursor().x, 101);
-  EXPECT_EQ(cursor().y, 1);
+  console().write(std::wstring(130, L'd'));
+  EXPECT_EQ(cursor().x, 11);
+  EXPECT_EQ(cursor().y, 2);
+}
+
+TEST_F(TerminalConsoleTest, WiderTerminalTurnsAWrapThatWasDueIntoRoomOnTheRow) {
+  columns = 10;
+  console().write(std::wstring(10, L'a'));
+  columns = 20;
+  EXPECT_EQ(cursor().x, 10);
+  console().write(L"b");
+  EXPECT_EQ(cursor().x, 11);
+  EXPECT_EQ(cursor().y, 0);
 }
 
 TEST_F(TerminalConsoleTest, MovesWithinTheRowByColumnAndToOtherRowsRelatively) {

@@ -39,7 +39,7 @@ TPoint<long> TerminalConsole::terminalSize() {
   TPoint<long> cells{fallbackColumns, fallbackRows};
   if (unixIo().getWindowSize(file.descriptor(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     cells = {size.ws_col, size.ws_row};
-  cursor.fitWidth(cells.x);
+  cursor.followWidth(cells.x);
   return cells;
 }
 
@@ -66,7 +66,7 @@ bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
 
 bool TerminalConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
   info.size = terminalSize();
-  info.cursorPosition = {cursor.reportedColumn(info.size.x), cursor.currentRow()};
+  info.cursorPosition = {cursor.currentColumn(), cursor.currentRow()};
   info.attribute = attribute;
   return true;
 }

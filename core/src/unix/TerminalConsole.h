@@ -27,7 +27,7 @@ public:
   bool flush() override;
 
 private:
-  /// Columns and rows; the terminal's own cursor is clamped into a narrowed row.
+  /// Columns and rows, as the terminal reports them now; the cursor follows a change.
   TPoint<long> terminalSize();
 
   OutputFile file;

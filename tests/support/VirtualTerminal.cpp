@@ -37,6 +37,8 @@ VirtualTerminal::~VirtualTerminal() { vterm_free(terminal); }
 
 void VirtualTerminal::feed(const std::string& bytes) { vterm_input_write(terminal, bytes.data(), bytes.size()); }
 
+void VirtualTerminal::resize(int columns, int rows) { vterm_set_size(terminal, rows, columns); }
+
 int VirtualTerminal::onTerminalProperty(int property, void* value, void* self) {
   if (property == VTERM_PROP_TITLE)
     static_cast<VirtualTerminal*>(self)->windowTitle = static_cast<VTermValue*>(value)->string;

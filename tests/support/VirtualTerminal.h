@@ -30,6 +30,8 @@ public:
   VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
   void feed(const std::string& bytes);
+  /// Changes the size as a terminal window would.
+  void resize(int columns, int rows);
 
   /// The row's characters, a wide character once, without trailing blanks.
   std::u32string rowText(int row) const;
