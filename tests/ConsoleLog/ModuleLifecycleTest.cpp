@@ -66,6 +66,19 @@ TEST_F(ModuleLifecycle, ReloadingAfterAnUnloadAttachesAgain) {
   EXPECT_EQ(fake::addedListeners(), fake::removedListeners());
 }
 
+TEST_F(ModuleLifecycle, TenThousandLoadsAndUnloadsPairEveryAttachWithItsDetach) {
+  constexpr std::size_t cycles = 10000;
+  for (std::size_t cycle = 0; cycle < cycles; ++cycle) {
+    DynamicLibrary module(pluginPath());
+    ASSERT_TRUE(module.isLoaded()) << "cycle " << cycle << ": " << module.error();
+    ASSERT_TRUE(module.unload()) << "cycle " << cycle << ": " << module.error();
+    ASSERT_EQ(fake::addedListeners().size(), cycle + 1);
+    ASSERT_EQ(fake::removedListeners().size(), cycle + 1);
+    ASSERT_EQ(fake::addedListeners()[cycle], fake::removedListeners()[cycle]) << "cycle " << cycle;
+  }
+  EXPECT_EQ(fake::calls().size(), 2 * cycles) << "nothing but the attach and the detach";
+}
+
 TEST(ModuleLifecycleAtExit, ProcessEndingWithTheModuleLoadedDetachesItOnceWhileTheModuleIsStillThere) {
   const testing_support::ChildResult child = testing_support::runProgram(executablePath(), {"--load-and-exit"});
 

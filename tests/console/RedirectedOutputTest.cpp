@@ -1,6 +1,7 @@
 // The shipped module on the real core, with standard output redirected to a file.
 #include "ChildProcess.h"
 #include "Scenarios.h"
+#include "ThreadedRows.h"
 
 #include "ProgramLocation.h"
 
@@ -56,6 +57,35 @@ TEST(RedirectedOutput, MessageOfOneMebibyteIsWrittenWhole) {
   const std::string written = fileWrittenBy("big");
   ASSERT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
+}
+
+/// The file's rows, as the text between its line breaks.
+std::vector<std::string> rowsOf(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(line);
+  return rows;
+}
+
+TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
+  const std::vector<std::string> rows = rowsOf(fileWrittenBy("threads"));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "");
+  std::vector<ThreadedRow> parsed;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::optional<ThreadedRow> row = parseThreadedRow(std::u32string(rows[i].begin(), rows[i].end()));
+    ASSERT_TRUE(row) << "row " << i << ": " << rows[i];
+    parsed.push_back(*row);
+  }
+  EXPECT_EQ(checkThreadedRows(parsed), "");
+}
+
+TEST(RedirectedOutput, HundredThousandMessagesInARowAllArrive) {
+  const std::vector<std::string> rows = rowsOf(fileWrittenBy("many"));
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(scenarios::manyMessages) + 1);
+  for (int i = 0; i < scenarios::manyMessages; ++i)
+    ASSERT_EQ(rows[i + 1], "message " + std::to_string(i));
 }
 
 } // namespace

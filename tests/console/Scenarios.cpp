@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace scenarios {
 
@@ -32,6 +35,31 @@ bool loadPlugin() {
 namespace {
 
 const std::wstring longWarning = L"Disk usage at 91% on /var, above the threshold of 90%"; // 53 columns
+
+void logFromManyThreads() {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < eventsPerThread; ++i) {
+        switch (i % 4) {
+        case 0:
+          Log::info(L"thread %d event %d", t, i);
+          break;
+        case 1:
+          Log::warning(L"thread %d event %d", t, i);
+          break;
+        case 2:
+          Log::error(L"thread %d event %d", t, i);
+          break;
+        default:
+          Log::result(true);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+}
 
 const std::map<std::string, std::function<void()>> all = {
     {"levels",
@@ -72,6 +100,12 @@ const std::map<std::string, std::function<void()>> all = {
        Log::result(false);
        Log::error(L"%s", hostileText);
        Log::debug(L"%s", L"done");
+     }},
+    {"threads", logFromManyThreads},
+    {"many",
+     [] {
+       for (int i = 0; i < manyMessages; ++i)
+         Log::info(L"message %d", i);
      }},
 };
 

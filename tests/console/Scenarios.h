@@ -17,6 +17,10 @@ extern const char32_t hostileTextShown[];
 /// The message of the "big" scenario: 1 MiB of ASCII, "0123456789" over and over.
 std::wstring bigMessage();
 
+inline constexpr int threadCount = 8;
+inline constexpr int eventsPerThread = 10000;
+inline constexpr int manyMessages = 100000;
+
 /// Loads the shipped console log module for the rest of the process; false when it fails.
 bool loadPlugin();
 
@@ -29,6 +33,9 @@ bool loadPlugin();
 ///   wide        a message holding wide characters, then an OK tag
 ///   big         bigMessage as an info, then an OK tag
 ///   sequence    what a service's start-up might log, hostileText among it
+///   threads     threadCount threads at once, each logging eventsPerThread events: an info,
+///               a warning and an error "thread T event I", then an OK result, over and over
+///   many        manyMessages infos "message I" in a row
 bool run(const std::string& name);
 
 } // namespace scenarios

@@ -2,6 +2,7 @@
 // a real terminal emulator.
 #include "PseudoTerminal.h"
 #include "Scenarios.h"
+#include "ThreadedRows.h"
 #include "VirtualTerminal.h"
 
 #include "ProgramLocation.h"
@@ -138,6 +139,25 @@ TEST_F(TerminalScreen, MessageOfOneMebibyteArrivesWhole) {
   EXPECT_TRUE(text == std::string(message.begin(), message.end()));
   EXPECT_EQ(bytes.compare(start.size() + message.size(), 4, "\x1b[0m"), 0);
   EXPECT_EQ(terminal.text(terminal.cursorRow(), 56, 8), U"[  OK  ]");
+}
+
+TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
+  run("threads");
+
+  const Colour levelColour[] = {brightWhite, yellow, brightRed};
+  std::vector<ThreadedRow> parsed;
+  const std::vector<VirtualTerminal::Row> rows = terminal.history();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const VirtualTerminal::Row& row = rows[i];
+    const std::optional<ThreadedRow> threadedRow = parseThreadedRow(row.text);
+    ASSERT_TRUE(threadedRow) << "row " << i << ": " << printable(row.text);
+    for (std::size_t x = 0; x < threadedRow->messageLength; ++x)
+      ASSERT_EQ(row.foreground[x], levelColour[threadedRow->event % 4]) << "row " << i << ", column " << x;
+    for (std::size_t x = 56; threadedRow->tag && x < 64; ++x)
+      ASSERT_EQ(row.foreground[x], brightGreen) << "row " << i << ", column " << x;
+    parsed.push_back(*threadedRow);
+  }
+  EXPECT_EQ(checkThreadedRows(parsed), "");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+
 namespace {
 
 VTermScreenCell cellAt(VTermScreen* screen, int row, int column) {
@@ -16,6 +18,25 @@ VirtualTerminal::Colour colourOf(const VTermColor& colour, bool isDefault) {
   return VirtualTerminal::palette(VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1);
 }
 
+VirtualTerminal::Colour foregroundOf(const VTermScreenCell& cell) {
+  return colourOf(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+}
+
+/// The row made of these cells, the second halves of wide characters left out.
+VirtualTerminal::Row rowOf(const VTermScreenCell* cells, int columns) {
+  VirtualTerminal::Row row;
+  for (int x = 0; x < columns; ++x) {
+    if (cells[x].chars[0] == static_cast<uint32_t>(-1))
+      continue;
+    row.text += cells[x].chars[0] ? static_cast<char32_t>(cells[x].chars[0]) : U' ';
+    row.foreground.push_back(foregroundOf(cells[x]));
+  }
+  const std::size_t length = row.text.find_last_not_of(U' ') + 1;
+  row.text.resize(length);
+  row.foreground.resize(length);
+  return row;
+}
+
 } // namespace
 
 VirtualTerminal::VirtualTerminal(int columns, int rows) : terminal(vterm_new(rows, columns)) {
@@ -27,6 +48,9 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : terminal(vterm_new(row
       return onTerminalProperty(property, value, self);
     };
     c.bell = &VirtualTerminal::onBell;
+    c.sb_pushline = [](int columns, const VTermScreenCell* cells, void* self) {
+      return onScrolledOff(columns, cells, self);
+    };
     return c;
   }();
   vterm_screen_set_callbacks(screen, &callbacks, this);
@@ -35,7 +59,12 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : terminal(vterm_new(row
 
 VirtualTerminal::~VirtualTerminal() { vterm_free(terminal); }
 
-void VirtualTerminal::feed(const std::string& bytes) { vterm_input_write(terminal, bytes.data(), bytes.size()); }
+void VirtualTerminal::feed(const std::string& bytes) {
+  // In pieces of the size a terminal reads at a time: this libvterm fails on one of megabytes.
+  constexpr std::size_t piece = 4096;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    vterm_input_write(terminal, bytes.data() + at, std::min(piece, bytes.size() - at));
+}
 
 void VirtualTerminal::resize(int columns, int rows) { vterm_set_size(terminal, rows, columns); }
 
@@ -43,6 +72,28 @@ int VirtualTerminal::onTerminalProperty(int property, void* value, void* self) {
   if (property == VTERM_PROP_TITLE)
     static_cast<VirtualTerminal*>(self)->windowTitle = static_cast<VTermValue*>(value)->string;
   return 1;
+}
+
+int VirtualTerminal::onScrolledOff(int columns, const void* cells, void* self) {
+  static_cast<VirtualTerminal*>(self)->scrolledOff.push_back(rowOf(static_cast<const VTermScreenCell*>(cells), columns));
+  return 1;
+}
+
+VirtualTerminal::Row VirtualTerminal::rowAt(int row) const {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal, &rows, &columns);
+  std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns));
+  for (int x = 0; x < columns; ++x)
+    cells[x] = cellAt(screen, row, x);
+  return rowOf(cells.data(), columns);
+}
+
+std::vector<VirtualTerminal::Row> VirtualTerminal::history() const {
+  std::vector<Row> rows = scrolledOff;
+  for (int row = 0; row <= cursorRow(); ++row)
+    rows.push_back(rowAt(row));
+  return rows;
 }
 
 int VirtualTerminal::onBell(void* self) {
@@ -63,18 +114,10 @@ std::u32string VirtualTerminal::text(int row, int column, int length) const {
   return result;
 }
 
-std::u32string VirtualTerminal::rowText(int row) const {
-  int rows = 0;
-  int columns = 0;
-  vterm_get_size(terminal, &rows, &columns);
-  std::u32string result = text(row, 0, columns);
-  result.erase(result.find_last_not_of(U' ') + 1);
-  return result;
-}
+std::u32string VirtualTerminal::rowText(int row) const { return rowAt(row).text; }
 
 VirtualTerminal::Colour VirtualTerminal::foreground(int row, int column) const {
-  const VTermScreenCell cell = cellAt(screen, row, column);
-  return colourOf(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  return foregroundOf(cellAt(screen, row, column));
 }
 
 VirtualTerminal::Colour VirtualTerminal::background(int row, int column) const {

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -24,6 +25,13 @@ public:
   static constexpr Colour defaultColour{true, 0};
   static constexpr Colour palette(int index) { return {false, index}; }
 
+  /// A row of the screen: its characters (a wide character once, trailing blanks left out),
+  /// and the foreground colour of each of them.
+  struct Row {
+    std::u32string text;
+    std::vector<Colour> foreground;
+  };
+
   VirtualTerminal(int columns, int rows);
   ~VirtualTerminal();
   VirtualTerminal(const VirtualTerminal&) = delete;
@@ -41,15 +49,20 @@ public:
   Colour background(int row, int column) const;
   int cursorRow() const;
   int cursorColumn() const;
+  /// Every row written so far, the ones scrolled off the screen first, down to the cursor's.
+  std::vector<Row> history() const;
   const std::string& title() const { return windowTitle; }
   int bells() const { return bellCount; }
 
 private:
   static int onTerminalProperty(int property, void* value, void* self);
   static int onBell(void* self);
+  static int onScrolledOff(int columns, const void* cells, void* self);
+  Row rowAt(int row) const;
 
   VTerm* terminal;
   VTermScreen* screen;
+  std::vector<Row> scrolledOff;
   std::string windowTitle;
   int bellCount = 0;
 };
