@@ -35,7 +35,8 @@ result word, white space before its word or a NUL character is reported on stand
 with its line number and skipped.
 
 Exit status: 0 when every line was good, 1 when a line was rejected, 2 for a usage error,
-an input file that cannot be read, or a module that would not load or unload.
+an input file that cannot be read, a module that would not load or unload, or standard
+output closed or gone.
 )";
 
 /// Reads the arguments, in order, into the options.

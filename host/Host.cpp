@@ -105,7 +105,18 @@ int endModules(LoadedModules& modules, bool keepLoaded) {
   return failures.empty() ? everyLineGood : hostFailure;
 }
 
+/// Reports standard output that cannot take the modules' text; false then.
+bool standardOutputWorks(const char* when) {
+  const std::optional<std::string> problem = standardOutputProblem();
+  if (problem)
+    reportError(*problem + when);
+  return !problem;
+}
+
 int runOptions(const HostOptions& options) {
+  // With standard output closed, a file opened now could take its place and be written to.
+  if (!standardOutputWorks(": nothing would be shown"))
+    return hostFailure;
   if (options.help) {
     writeText(StandardStream::Output, usageText());
     return everyLineGood;
@@ -122,8 +133,9 @@ int runOptions(const HostOptions& options) {
   if (!modulePaths || !loadModules(*modulePaths, modules))
     return hostFailure;
   const int replayed = options.demo ? playDemo() : replay(*input);
+  const int outputStatus = standardOutputWorks(": what the events wrote was lost") ? everyLineGood : hostFailure;
   // The statuses rank by how bad they are: the worse one tells.
-  return std::max(replayed, endModules(modules, options.keepLoaded));
+  return std::max({replayed, outputStatus, endModules(modules, options.keepLoaded)});
 }
 
 } // namespace

@@ -10,8 +10,8 @@ namespace nuv_host {
 enum ExitStatus : int {
   everyLineGood = 0,
   linesRejected = 1,
-  /// A usage error, an input file that cannot be read, or a module that would not load
-  /// or unload.
+  /// A usage error, an input file that cannot be read, a module that would not load or
+  /// unload, or standard output closed or gone.
   hostFailure = 2,
 };
 

@@ -4,7 +4,10 @@
 #include "Host.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +37,19 @@ std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_st
 
 std::FILE* standardInputBytes() { return stdin; }
 
+std::optional<std::string> standardOutputProblem() {
+  if (fcntl(STDOUT_FILENO, F_GETFL) == -1)
+    return "standard output is closed";
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0)
+    return "standard output is a pipe or terminal whose reader has gone";
+  return std::nullopt;
+}
+
 } // namespace nuv_host
 
-int main(int argc, char** argv) { return nuv_host::runHost(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  // A reader that goes away fails the writes instead of ending the host unannounced.
+  std::signal(SIGPIPE, SIG_IGN);
+  return nuv_host::runHost(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -74,6 +74,17 @@ std::FILE* standardInputBytes() {
   return stdin;
 }
 
+std::optional<std::string> standardOutputProblem() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE)
+    return "standard output is closed";
+  DWORD written = 0;
+  if (GetFileType(output) == FILE_TYPE_PIPE && !WriteFile(output, "", 0, &written, nullptr) &&
+      (GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE))
+    return "standard output is a pipe whose reader has gone";
+  return std::nullopt;
+}
+
 } // namespace nuv_host
 
 int wmain(int argc, wchar_t** argv) {

@@ -30,6 +30,10 @@ std::FILE* openForReading(const std::string& path);
 /// is translated.
 std::FILE* standardInputBytes();
 
+/// What keeps standard output from taking text: closed, or a pipe whose reader has gone;
+/// nullopt when nothing is known to.
+std::optional<std::string> standardOutputProblem();
+
 } // namespace nuv_host
 
 #endif

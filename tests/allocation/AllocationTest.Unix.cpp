@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 // Every allocation of the process passes through these, whichever library asks.
 extern "C" {
@@ -117,8 +118,10 @@ TEST(Allocations, NonePerEventOnATerminal) {
 }
 
 TEST(Allocations, NonePerEventOnAFile) {
-  const std::string path = executableDirectory() + "allocations-output.txt";
-  const testing_support::ChildResult result = testing_support::runProgram(executablePath(), {"--count"}, {"", path, ""});
+  testing_support::ChildOptions options;
+  options.standardOutputFile = executableDirectory() + "allocations-" + std::to_string(getpid()) + ".txt";
+  const testing_support::ChildResult result = testing_support::runProgram(executablePath(), {"--count"}, options);
+  const std::string& path = options.standardOutputFile;
   std::remove(path.c_str());
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
   expectNoneInSteadyState(result.standardError);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -29,9 +30,13 @@ std::string utf8(const std::u32string& text) {
 
 /// The bytes the scenario writes to a file.
 std::string fileWrittenBy(const std::string& scenario) {
-  const std::string path = executableDirectory() + "redirected-" + scenario + ".txt";
+  // A name of this run's own: runs at the same time never share a file.
+  const std::string path =
+      executableDirectory() + "redirected-" + scenario + "-" + std::to_string(std::random_device()()) + ".txt";
+  testing_support::ChildOptions options;
+  options.standardOutputFile = path;
   const testing_support::ChildResult result =
-      testing_support::runProgram(executablePath(), {"--scenario", scenario}, {"", path, ""});
+      testing_support::runProgram(executablePath(), {"--scenario", scenario}, options);
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   std::ifstream file(path, std::ios::binary);
   std::ostringstream contents;
@@ -57,6 +62,16 @@ TEST(RedirectedOutput, MessageOfOneMebibyteIsWrittenWhole) {
   const std::string written = fileWrittenBy("big");
   ASSERT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
+}
+
+TEST(RedirectedOutput, BadInputThroughTheLogIsShownSafelyAndNothingElseIsLost) {
+  std::string expected;
+  for (const scenarios::BadInput& input : scenarios::badInputs)
+    expected += "\n" + input.shown;
+  expected += "\n(null)";
+  if (sizeof(wchar_t) == 4)
+    expected += "\nc\xEF\xBF\xBD" "d\xEF\xBF\xBD";
+  EXPECT_EQ(fileWrittenBy("bad-input"), expected);
 }
 
 /// The file's rows, as the text between its line breaks.

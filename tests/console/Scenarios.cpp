@@ -20,6 +20,27 @@ const wchar_t hostileText[] = L"a\x1b[31mred\x1b]0;owned\x07\x1b]52;c;aGk=\x07\x
 const char32_t hostileTextShown[] = U"a\u241b[31mred\u241b]0;owned\u2407\u241b]52;c;aGk=\u2407\u241b[2J\u241bPq\u241b\\M-^["
                                     U"5A\u240d\u2408\u2421z";
 
+namespace {
+std::wstring units(std::initializer_list<unsigned long> values) {
+  std::wstring text;
+  for (const unsigned long value : values)
+    text += static_cast<wchar_t>(value);
+  return text;
+}
+const std::string replacement = "\xEF\xBF\xBD";
+} // namespace
+
+const std::vector<BadInput> badInputs = {
+    {"FormatSequences", L"%s %n %ls %999999999d %% %", "%s %n %ls %999999999d %% %"},
+    {"ColourAndCursorSequences", L"\x1b[31mred\x1b[2J\x1b[H", "\xE2\x90\x9B[31mred\xE2\x90\x9B[2J\xE2\x90\x9B[H"},
+    {"TitleAndClipboardSequences", L"\x1b]0;owned\x07\x1b]52;c;aGk=\x1b\\",
+     "\xE2\x90\x9B]0;owned\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\"},
+    {"DeviceControlString", L"\x1bP1$qm\x1b\\", "\xE2\x90\x9BP1$qm\xE2\x90\x9B\\"},
+    {"C1Controls", units({0x9B, '2', 'J', 0x9D, '0', ';', 't', 0x9C, 0x85}), "M-^[2JM-^]0;tM-^\\M-^E"},
+    {"LoneSurrogates", units({'a', 0xD800, 'b', 0xDFFF}), "a" + replacement + "b" + replacement},
+    {"Empty", L"", ""},
+};
+
 std::wstring bigMessage() {
   std::wstring message(1024 * 1024, L' ');
   for (std::size_t i = 0; i < message.size(); ++i)
@@ -102,6 +123,14 @@ const std::map<std::string, std::function<void()>> all = {
        Log::debug(L"%s", L"done");
      }},
     {"threads", logFromManyThreads},
+    {"bad-input",
+     [] {
+       for (const BadInput& input : badInputs)
+         Log::info(L"%s", input.message.c_str());
+       Log::info(L"%s", static_cast<const wchar_t*>(nullptr));
+       if (sizeof(wchar_t) == 4)
+         Log::info(L"%s", units({'c', 0x110000, 'd', 0xFFFFFFFF}).c_str());
+     }},
     {"many",
      [] {
        for (int i = 0; i < manyMessages; ++i)

@@ -2,6 +2,7 @@
 #define NUV_TESTS_SCENARIOS_H
 
 #include <string>
+#include <vector>
 
 /// Runs of log events for the shipped module on the real core, each written by a test
 /// program to a real console, terminal or file and checked there.
@@ -16,6 +17,14 @@ extern const char32_t hostileTextShown[];
 
 /// The message of the "big" scenario: 1 MiB of ASCII, "0123456789" over and over.
 std::wstring bigMessage();
+
+/// A message a host should never have to think twice about, and the UTF-8 it must come out as.
+struct BadInput {
+  const char* name;
+  std::wstring message;
+  std::string shown;
+};
+extern const std::vector<BadInput> badInputs;
 
 inline constexpr int threadCount = 8;
 inline constexpr int eventsPerThread = 10000;
@@ -36,6 +45,7 @@ bool loadPlugin();
 ///   threads     threadCount threads at once, each logging eventsPerThread events: an info,
 ///               a warning and an error "thread T event I", then an OK result, over and over
 ///   many        manyMessages infos "message I" in a row
+///   bad-input   each of badInputs as an info
 bool run(const std::string& name);
 
 } // namespace scenarios

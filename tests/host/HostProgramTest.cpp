@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  "},
         ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab"},
         ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok},
-        ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %%\n", "\n100% %s %d %n %ls %%"},
+        ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %999999999d %%\n",
+                     "\n100% %s %d %n %ls %999999999d %%"},
         ProtocolCase{"Utf8Text", "info caf\xC3\xA9 \xE2\x9C\x93\nresult ok\n",
                      "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok},
         ProtocolCase{"WideCharactersTakeTwoColumns", "info \xF0\x9F\x98\x80\xE6\x97\xA5\nresult ok\n",
@@ -135,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                          replacement + "j" + replacement + replacement + replacement + replacement},
         ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok},
         ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87"},
+        ProtocolCase{"TitleClipboardAndDeviceControlShownNotObeyed", "info \x1B]0;t\x07\x1B]52;c;aGk=\x1B\\\x1BPq\x1B\\\n",
+                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\"},
+        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E"},
         ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na"}),
     [](const auto& info) { return caseName(info.param.name); });
 
@@ -232,6 +236,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
                                            UnreadableCase{"Folder", testsFolder.substr(0, testsFolder.size() - 1)}),
                          [](const auto& info) { return caseName(info.param.name); });
 
+TEST(HostInput, FileThatIsNotTextIsReportedLineByLineAndShownSafely) {
+  std::string bytes;
+  for (int round = 0; round < 64; ++round) {
+    for (int value = 0; value < 256; ++value)
+      bytes += static_cast<char>((value * 167 + round * 31) % 256);
+  }
+  const TemporaryFile file("binary.bin", bytes);
+
+  const HostRun run = runHost({file.path});
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("binary.bin:"), std::string::npos);
+  for (const char c : run.output) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    ASSERT_TRUE(byte >= 0x20 || c == '\n' || c == '\t') << "control byte " << int(byte) << " written";
+    ASSERT_NE(byte, 0x7F);
+  }
+  for (std::size_t at = run.output.find('\xC2'); at != std::string::npos; at = run.output.find('\xC2', at + 1))
+    ASSERT_FALSE(static_cast<unsigned char>(run.output[at + 1]) < 0xA0) << "C1 control written";
+  for (const char c : run.errors) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    ASSERT_TRUE((byte >= 0x20 && byte < 0x7F) || c == '\n') << "byte " << int(byte) << " in a report";
+  }
+}
+
 TEST(HostInput, ReplaysALineOfOneMebibyte) {
   std::string text;
   while (text.size() < (1u << 20))
@@ -301,6 +330,29 @@ TEST(HostHelp, TellsTheGrammarAndTheExitStatuses) {
        {"Usage: nuv_host", "--module PATH", "--demo", "--keep-loaded", "--help", "error TEXT", "warning TEXT",
         "info TEXT", "debug TEXT", "result ok", "result fail", "\"#\"", "U+FFFD", "Exit status: 0"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// --- Standard output that cannot take the text -------------------------------------------
+
+TEST(HostOutput, ClosedStandardOutputEndsTheHostWithAMessage) {
+  testing_support::ChildOptions options;
+  options.standardInput = "info never shown\n";
+  options.standardOutputClosed = true;
+  const testing_support::ChildResult run = testing_support::runProgram(hostFile, {}, options);
+
+  EXPECT_EQ(run.standardError, "nuv_host: standard output is closed: nothing would be shown\n");
+  EXPECT_EQ(run.exitCode, 2);
+}
+
+TEST(HostOutput, ReaderThatHasGoneFailsTheWritesAndTheHostSaysSo) {
+  testing_support::ChildOptions options;
+  options.standardOutputReaderGone = true;
+  for (const Arguments& arguments : {Arguments{"--demo"}, Arguments{"--help"}}) {
+    const testing_support::ChildResult run = testing_support::runProgram(hostFile, arguments, options);
+
+    EXPECT_NE(run.standardError.find("nuv_host: standard output is a pipe"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.exitCode, 2) << "ended by a signal, or reported success";
+  }
 }
 
 // --- Modules --------------------------------------------------------------------------------

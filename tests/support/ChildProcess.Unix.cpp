@@ -79,11 +79,15 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input.read, STDIN_FILENO);
-  if (options.standardOutputFile.empty())
-    posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
-  else
+  if (options.standardOutputClosed)
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  else if (!options.standardOutputFile.empty())
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.standardOutputFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  else
+    posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
+  if (options.standardOutputReaderGone)
+    closeIfOpen(output.read);
   posix_spawn_file_actions_adddup2(&actions, error.write, STDERR_FILENO);
   if (!options.workingDirectory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());

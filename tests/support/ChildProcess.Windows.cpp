@@ -62,8 +62,10 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
                        const ChildOptions& options) {
   ChildResult result;
   Pipe input(true), output(false), error(false);
-  HANDLE outputTarget = output.write;
+  HANDLE outputTarget = options.standardOutputClosed ? nullptr : output.write;
   HANDLE file = nullptr;
+  if (options.standardOutputReaderGone)
+    closeIfOpen(output.read);
   if (!options.standardOutputFile.empty()) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     file = CreateFileW(widened(options.standardOutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
@@ -93,7 +95,10 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   closeIfOpen(error.write);
   closeIfOpen(file);
   if (started) {
-    std::thread outputReader(drain, output.read, std::ref(result.standardOutput));
+    std::thread outputReader([&] {
+      if (output.read != nullptr)
+        drain(output.read, result.standardOutput);
+    });
     std::thread errorReader(drain, error.read, std::ref(result.standardError));
     DWORD written = 0;
     for (std::size_t fed = 0; fed < options.standardInput.size(); fed += written) {

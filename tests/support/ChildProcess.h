@@ -16,6 +16,10 @@ struct ChildOptions {
   std::string standardInput;
   /// When set, standard output goes to this file instead of being captured.
   std::string standardOutputFile;
+  /// The child starts with no standard output at all.
+  bool standardOutputClosed = false;
+  /// Standard output is a pipe whose reader has gone before the child starts.
+  bool standardOutputReaderGone = false;
   /// When set, the child starts in this folder.
   std::string workingDirectory;
 };
