@@ -2,6 +2,7 @@
 // runtime's text mode is kept away from the bytes the host reads and writes.
 #include "HostPlatform.h"
 #include "Host.h"
+#include "Utf16.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -11,21 +12,6 @@
 namespace nuv_host {
 
 namespace {
-
-std::wstring widened(std::string_view text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string narrowed(std::wstring_view text) {
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
 
 void writeAll(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
@@ -44,7 +30,7 @@ void writeText(StandardStream stream, std::string_view text) {
   // A console shows characters, not bytes in a code page of its own choosing.
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const std::wstring characters = widened(text);
+    const std::wstring characters = utf16FromUtf8(text);
     DWORD written = 0;
     WriteConsoleW(handle, characters.data(), static_cast<DWORD>(characters.size()), &written, nullptr);
     return;
@@ -53,7 +39,7 @@ void writeText(StandardStream stream, std::string_view text) {
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
-  const std::wstring widePath = widened(path);
+  const std::wstring widePath = utf16FromUtf8(path);
   const DWORD size = GetFullPathNameW(widePath.c_str(), 0, nullptr, nullptr);
   std::wstring fullPath(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(widePath.c_str(), size, fullPath.data(), nullptr);
@@ -62,10 +48,10 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
     return std::nullopt;
   }
   fullPath.resize(length);
-  return narrowed(fullPath);
+  return utf8FromUtf16(fullPath);
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(widened(path).c_str(), L"rb"); }
+std::FILE* openForReading(const std::string& path) { return _wfopen(utf16FromUtf8(path).c_str(), L"rb"); }
 
 std::FILE* standardInputBytes() {
   // Text mode would turn CRLF into LF, which the grammar does itself, and end the input
@@ -90,6 +76,6 @@ std::optional<std::string> standardOutputProblem() {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
-    arguments.push_back(nuv_host::narrowed(argv[i]));
+    arguments.push_back(utf8FromUtf16(argv[i]));
   return nuv_host::runHost(arguments);
 }

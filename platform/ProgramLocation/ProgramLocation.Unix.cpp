@@ -1,10 +1,16 @@
 #include "ProgramLocation.h"
 
-#include <climits>
 #include <unistd.h>
+#include <vector>
 
 std::string executablePath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  return std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+  std::vector<char> path(256);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0)
+      return "";
+    if (static_cast<std::size_t>(length) < path.size())
+      return std::string(path.data(), static_cast<std::size_t>(length));
+    path.resize(path.size() * 2);
+  }
 }

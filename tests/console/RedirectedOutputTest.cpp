@@ -14,20 +14,6 @@
 
 namespace {
 
-std::string utf8(const std::u32string& text) {
-  std::string bytes;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      bytes += static_cast<char>(c);
-    } else {
-      bytes += static_cast<char>(0xE0 | (c >> 12));
-      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return bytes;
-}
-
 /// The bytes the scenario writes to a file.
 std::string fileWrittenBy(const std::string& scenario) {
   // A name of this run's own: runs at the same time never share a file.
@@ -50,7 +36,7 @@ TEST(RedirectedOutput, IsPlainTextWithTagsPaddedToColumn56) {
   const std::string expected = "\nStarting service number 1" + std::string(31, ' ') + "[  OK  ]" +
                                "\nDisk usage at 91% on /var, above the threshold of 90%" +
                                "\n" + std::string(56, ' ') + "[ FAIL ]" +
-                               "\n" + utf8(scenarios::hostileTextShown) +
+                               "\n" + scenarios::utf8(scenarios::hostileTextShown) +
                                "\ndone";
   EXPECT_EQ(fileWrittenBy("sequence"), expected);
 }

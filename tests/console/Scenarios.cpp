@@ -41,6 +41,23 @@ const std::vector<BadInput> badInputs = {
     {"Empty", L"", ""},
 };
 
+std::string utf8(const std::u32string& text) {
+  std::string bytes;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
 std::wstring bigMessage() {
   std::wstring message(1024 * 1024, L' ');
   for (std::size_t i = 0; i < message.size(); ++i)

@@ -15,6 +15,9 @@ extern const wchar_t hostileText[];
 /// hostileText as it must be shown: every control a visible character.
 extern const char32_t hostileTextShown[];
 
+/// The UTF-8 form of shown text (code points below U+10000).
+std::string utf8(const std::u32string& text);
+
 /// The message of the "big" scenario: 1 MiB of ASCII, "0123456789" over and over.
 std::wstring bigMessage();
 

@@ -105,17 +105,7 @@ TEST_F(TerminalScreen, MessageHoldingEscapeSequencesIsShownAsTextAndChangesNothi
   EXPECT_EQ(terminal.title(), "");
   EXPECT_EQ(terminal.bells(), 0);
 
-  std::string shownUtf8;
-  for (const char32_t c : shown) {
-    if (c < 0x80) {
-      shownUtf8 += static_cast<char>(c);
-    } else {
-      shownUtf8 += static_cast<char>(0xE0 | (c >> 12));
-      shownUtf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      shownUtf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  EXPECT_EQ(bytes, "\r\n\x1b[0;97m" + shownUtf8 + "\x1b[0m") << "the message's own controls never reach the terminal";
+  EXPECT_EQ(bytes, "\r\n\x1b[0;97m" + scenarios::utf8(shown) + "\x1b[0m") << "the message's own controls never reach the terminal";
 }
 
 TEST_F(TerminalScreen, WithNoColorTheLayoutStaysAndNoColourIsWritten) {

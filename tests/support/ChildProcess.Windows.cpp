@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "Utf16.h"
 
 #include <thread>
 #include <windows.h>
@@ -6,13 +7,6 @@
 namespace testing_support {
 
 namespace {
-
-std::wstring widened(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 /// One argument as the C runtime splits a command line: quoted, backslashes before a quote
 /// doubled.
@@ -68,16 +62,16 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
     closeIfOpen(output.read);
   if (!options.standardOutputFile.empty()) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    file = CreateFileW(widened(options.standardOutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+    file = CreateFileW(utf16FromUtf8(options.standardOutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     outputTarget = file;
   }
 
   std::wstring commandLine;
-  appendQuoted(commandLine, widened(program));
+  appendQuoted(commandLine, utf16FromUtf8(program));
   for (const std::string& argument : arguments) {
     commandLine += L' ';
-    appendQuoted(commandLine, widened(argument));
+    appendQuoted(commandLine, utf16FromUtf8(argument));
   }
 
   STARTUPINFOW startup{};
@@ -87,7 +81,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   startup.hStdOutput = outputTarget;
   startup.hStdError = error.write;
   PROCESS_INFORMATION process{};
-  const std::wstring directory = widened(options.workingDirectory);
+  const std::wstring directory = utf16FromUtf8(options.workingDirectory);
   const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       directory.empty() ? nullptr : directory.c_str(), &startup, &process) != 0;
   closeIfOpen(input.read);

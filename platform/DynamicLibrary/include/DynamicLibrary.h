@@ -7,8 +7,9 @@
 /// by name, to modules already loaded or found beside it, never in the current directory.
 class DynamicLibrary {
 public:
-  /// Loads the module at `path` (UTF-8). On failure the library is not loaded and
-  /// error() tells the platform's reason.
+  /// Loads the module at `path` (UTF-8), which must be a full path: a bare name would have
+  /// the platform search for it. On failure the library is not loaded and error() tells the
+  /// platform's reason.
   explicit DynamicLibrary(const std::string& path);
   /// Unloads the module, unless it was released or unloaded already.
   ~DynamicLibrary();
