@@ -74,10 +74,12 @@ void Log::addListener(LogListener* listener) {
 }
 
 void Log::removeListener(LogListener* listener) {
+  if (listener == nullptr)
+    return;
   Registry& state = registry();
   const std::lock_guard<std::recursive_mutex> lock(state.mutex);
   const auto found = std::find(state.listeners.begin(), state.listeners.end(), listener);
-  if (found == state.listeners.end() || listener == nullptr)
+  if (found == state.listeners.end())
     return;
   if (state.dispatching > 0)
     *found = nullptr;
