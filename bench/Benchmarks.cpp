@@ -9,6 +9,7 @@
 // overhead closes it. The silent Beep library is loaded before the module, so a failed result
 // costs no 200 ms tone.
 #include "Beep.h"
+#include "BytesWritten.h"
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
 #include "nuv/Console.h"
@@ -154,17 +155,6 @@ enum class Output { null, file, pty };
 
 Output output = Output::null;
 
-/// Bytes this process has written with write(2) and its kin so far.
-unsigned long long bytesWrittenSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  unsigned long long value = 0;
-  while (io >> key >> value) {
-    if (key == "wchar:")
-      return value;
-  }
-  return 0;
-}
 
 bool writeAll(int descriptor, const std::string& bytes) {
   const char* next = bytes.data();

@@ -2,6 +2,7 @@
 // shipped console log module and the core, to standard output, and prints on standard error
 //   plugin N SECONDS EVENTS_PER_S BYTES_WRITTEN
 // Events cycle through an info, an OK result, a warning, an error and a debug message.
+#include "BytesWritten.h"
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
 #include "nuv/Log.h"
@@ -9,22 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 namespace {
-
-/// Bytes this process has written with write(2) and its kin so far.
-unsigned long long bytesWrittenSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  unsigned long long value = 0;
-  while (io >> key >> value) {
-    if (key == "wchar:")
-      return value;
-  }
-  return 0;
-}
 
 void logEvent(unsigned long index) {
   const unsigned long cycle = index / 5;
