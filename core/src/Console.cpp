@@ -4,6 +4,7 @@
 #include "Gathering.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
+#include "WriteErrors.h"
 
 #include <cstdarg>
 #include <mutex>
@@ -87,5 +88,7 @@ bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
 bool Console::setCursorPosition(const TPoint<long>& position) {
   return onBackend([&position](detail::ConsoleBackend& backend) { return backend.setCursorPosition(position); });
 }
+
+long Console::firstWriteError() { return detail::firstWriteError(); }
 
 } // namespace nuv

@@ -28,6 +28,11 @@ public:
   /// Moves the cursor without writing text; returns false, and does not move, when the
   /// console cannot reach that cell.
   static bool setCursorPosition(const TPoint<long>& position);
+
+  /// The system's error code (errno on POSIX, GetLastError on Windows) of the first write to
+  /// standard output that failed since the process started, or 0 while none has. Console
+  /// operations do not stop at a failure; a host asks this to learn that output was lost.
+  static long firstWriteError();
 };
 
 } // namespace nuv

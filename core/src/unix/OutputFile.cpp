@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 #include "UnixIo.h"
+#include "../WriteErrors.h"
 
 #include <cerrno>
 #include <csignal>
@@ -54,17 +55,19 @@ private:
   bool brokePipe = false;
 };
 
-bool waitUntilWritable(int descriptor) {
+/// 0 once the descriptor takes bytes again, else the error that keeps it from doing so.
+int waitUntilWritable(int descriptor) {
   pollfd writable{descriptor, POLLOUT, 0};
   for (;;) {
     if (unixIo().poll(&writable, 1, -1) >= 0)
-      return (writable.revents & (POLLERR | POLLNVAL)) == 0;
+      return (writable.revents & (POLLERR | POLLNVAL)) == 0 ? 0 : EIO;
     if (errno != EINTR)
-      return false;
+      return errno;
   }
 }
 
-bool writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeBlock* sigpipe) {
+/// 0 when every byte was written, else the error that stopped the writing.
+int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeBlock* sigpipe) {
   while (size > 0) {
     const ssize_t written = unixIo().write(descriptor, bytes, size);
     if (written > 0) {
@@ -73,15 +76,16 @@ bool writeEveryByte(int descriptor, const char* bytes, std::size_t size, Sigpipe
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!waitUntilWritable(descriptor))
-        return false;
+      if (const int error = waitUntilWritable(descriptor))
+        return error;
     } else {
       if (written < 0 && errno == EPIPE && sigpipe)
         sigpipe->noteBrokenPipe();
-      return false;
+      // A write that takes nothing and reports no error would only be asked again in vain.
+      return written < 0 ? errno : EIO;
     }
   }
-  return true;
+  return 0;
 }
 
 } // namespace
@@ -89,10 +93,16 @@ bool writeEveryByte(int descriptor, const char* bytes, std::size_t size, Sigpipe
 OutputFile::OutputFile(int descriptor) : fd(descriptor), readerMayLeave(isPipeOrSocket(descriptor)) {}
 
 bool OutputFile::writeAll(const char* bytes, std::size_t size) {
-  if (!readerMayLeave)
-    return writeEveryByte(fd, bytes, size, nullptr);
-  SigpipeBlock sigpipe;
-  return writeEveryByte(fd, bytes, size, &sigpipe);
+  int error = 0;
+  if (!readerMayLeave) {
+    error = writeEveryByte(fd, bytes, size, nullptr);
+  } else {
+    SigpipeBlock sigpipe;
+    error = writeEveryByte(fd, bytes, size, &sigpipe);
+  }
+  if (error != 0)
+    noteWriteError(error);
+  return error == 0;
 }
 
 } // namespace nuv::detail

@@ -1,6 +1,7 @@
 #include "WindowsConsole.h"
 
 #include "../Text.h"
+#include "../WriteErrors.h"
 
 #include <windows.h>
 
@@ -28,7 +29,12 @@ public:
     const wchar_t* next = chunk;
     DWORD left = static_cast<DWORD>(used);
     DWORD written = 0;
-    while (left > 0 && WriteConsoleW(standardOutput(), next, left, &written, nullptr) && written > 0) {
+    while (left > 0) {
+      if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
+        const DWORD error = GetLastError();
+        noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
+        break;
+      }
       next += written;
       left -= written;
     }

@@ -1,0 +1,15 @@
+#ifndef NUV_CORE_WRITEERRORS_H
+#define NUV_CORE_WRITEERRORS_H
+
+namespace nuv::detail {
+
+/// Keeps the system's error code of the first write to standard output that failed, so that
+/// a host can learn that what was logged never arrived; later failures do not replace it.
+void noteWriteError(long code);
+
+/// The code kept by noteWriteError, or 0 while no write has failed.
+long firstWriteError();
+
+} // namespace nuv::detail
+
+#endif
