@@ -41,6 +41,20 @@ TEST(RedirectedOutput, IsPlainTextWithTagsPaddedToColumn56) {
   EXPECT_EQ(fileWrittenBy("sequence"), expected);
 }
 
+TEST(RedirectedOutput, TagsArePaddedByTheCellsATerminalWouldGiveTheMessage) {
+  const std::string nextRow = "\n" + std::string(56, ' ') + "[  OK  ]";
+  const struct {
+    const char* scenario;
+    std::string expected;
+  } cases[] = {
+      {"emoji", "\n" + scenarios::utf8(scenarios::emojiMessage) + nextRow},
+      {"hexagrams", "\n" + scenarios::utf8(scenarios::hexagramMessage) + nextRow},
+      {"marks", "\n" + scenarios::utf8(scenarios::combiningMarksMessage) + std::string(8, ' ') + "[  OK  ]"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fileWrittenBy(c.scenario), c.expected) << c.scenario;
+}
+
 TEST(RedirectedOutput, MessageOfOneMebibyteIsWrittenWhole) {
   const std::wstring message = scenarios::bigMessage();
   // A file's rows never end, so the column behind the message is far past 48.

@@ -20,6 +20,14 @@ const wchar_t hostileText[] = L"a\x1b[31mred\x1b]0;owned\x07\x1b]52;c;aGk=\x07\x
 const char32_t hostileTextShown[] = U"a\u241b[31mred\u241b]0;owned\u2407\u241b]52;c;aGk=\u2407\u241b[2J\u241bPq\u241b\\M-^["
                                     U"5A\u240d\u2408\u2421z";
 
+const std::u32string emojiMessage = std::u32string(30, U'\U0001F7E0') + U"END";
+const std::u32string hexagramMessage = std::u32string(30, U'\u4dc0') + U"END";
+// Hindi "namaste": virama U+094D and vowel sign E U+0947; Sanskrit "klpta": vowel sign vocalic L
+// U+0962 and a virama; Arabic "marhaban": fatha U+064E, sukun U+0652 and fathatan U+064B.
+const std::u32string combiningMarksMessage = U"Hindi \u0928\u092e\u0938\u094d\u0924\u0947, "
+                                            U"Sanskrit \u0915\u0962\u092a\u094d\u0924, "
+                                            U"Arabic \u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627, 48 cells";
+
 namespace {
 std::wstring units(std::initializer_list<unsigned long> values) {
   std::wstring text;
@@ -28,6 +36,25 @@ std::wstring units(std::initializer_list<unsigned long> values) {
   return text;
 }
 const std::string replacement = "\xEF\xBF\xBD";
+
+/// The wide form of the text, UTF-16 where wide characters have 16 bits.
+std::wstring wide(const std::u32string& text) {
+  std::wstring units;
+  for (const char32_t c : text) {
+    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+      units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      units += static_cast<wchar_t>(c);
+    }
+  }
+  return units;
+}
+
+void infoThenOk(const std::u32string& message) {
+  Log::info(L"%s", wide(message).c_str());
+  Log::result(true);
+}
 } // namespace
 
 const std::vector<BadInput> badInputs = {
@@ -49,8 +76,13 @@ std::string utf8(const std::u32string& text) {
     } else if (c < 0x800) {
       bytes += static_cast<char>(0xC0 | (c >> 6));
       bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
       bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (c >> 18));
+      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
       bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
       bytes += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -125,6 +157,9 @@ const std::map<std::string, std::function<void()>> all = {
        Log::info(L"%s", L"\u4e00\u4e01 wide");
        Log::result(true);
      }},
+    {"emoji", [] { infoThenOk(emojiMessage); }},
+    {"hexagrams", [] { infoThenOk(hexagramMessage); }},
+    {"marks", [] { infoThenOk(combiningMarksMessage); }},
     {"big",
      [] {
        Log::info(L"%s", bigMessage().c_str());

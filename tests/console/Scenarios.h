@@ -15,8 +15,16 @@ extern const wchar_t hostileText[];
 /// hostileText as it must be shown: every control a visible character.
 extern const char32_t hostileTextShown[];
 
-/// The UTF-8 form of shown text (code points below U+10000).
+/// The UTF-8 form of shown text.
 std::string utf8(const std::u32string& text);
+
+/// The message of the "emoji" scenario: 30 U+1F7E0 (two cells each), then "END": 63 cells.
+extern const std::u32string emojiMessage;
+/// The message of the "hexagrams" scenario: 30 U+4DC0 (two cells each), then "END".
+extern const std::u32string hexagramMessage;
+/// The message of the "marks" scenario: Devanagari and Arabic with their combining marks,
+/// 48 cells, so that its tag stands beside it.
+extern const std::u32string combiningMarksMessage;
 
 /// The message of the "big" scenario: 1 MiB of ASCII, "0123456789" over and over.
 std::wstring bigMessage();
@@ -43,6 +51,9 @@ bool loadPlugin();
 ///   wrap        a message of 100 characters, then an OK tag
 ///   escapes     hostileText as an info
 ///   wide        a message holding wide characters, then an OK tag
+///   emoji       emojiMessage, then an OK tag
+///   hexagrams   hexagramMessage, then an OK tag
+///   marks       combiningMarksMessage, then an OK tag
 ///   big         bigMessage as an info, then an OK tag
 ///   sequence    what a service's start-up might log, hostileText among it
 ///   threads     threadCount threads at once, each logging eventsPerThread events: an info,

@@ -93,6 +93,45 @@ TEST_F(TerminalScreen, WideCharactersTakeTwoCellsAndTheTagStaysInLine) {
   EXPECT_EQ(terminal.text(1, 56, 8), U"[  OK  ]");
 }
 
+// A run of 30 two-cell characters and "END" fills 63 cells: a tag beside it, from column 56,
+// would cover the last two of them and "END", so the tag goes to the next row. This libvterm's
+// width table predates U+1F7E0 and draws it in one cell, so for the emoji the rows show what
+// the core decided; for the hexagrams, which this libvterm draws two cells wide too, so do the
+// columns.
+struct WideRun {
+  const char* scenario;
+  std::u32string message;
+  bool emulatorDrawsTwoCells;
+};
+
+class TerminalScreenWideRun : public TerminalScreen, public ::testing::WithParamInterface<WideRun> {};
+
+TEST_P(TerminalScreenWideRun, TagIsAloneOnTheNextRowAndLeavesTheMessageWhole) {
+  run(GetParam().scenario);
+
+  EXPECT_EQ(terminal.rowText(1), GetParam().message) << printable(terminal.rowText(1));
+  EXPECT_EQ(terminal.rowText(2), std::u32string(56, U' ') + U"[  OK  ]") << printable(terminal.rowText(2));
+  expectColour(2, 56, 64, brightGreen);
+  if (GetParam().emulatorDrawsTwoCells) {
+    EXPECT_EQ(terminal.text(1, 60, 3), U"END");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalScreenWideRun,
+                         ::testing::Values(WideRun{"emoji", scenarios::emojiMessage, false},
+                                           WideRun{"hexagrams", scenarios::hexagramMessage, true}),
+                         [](const auto& info) { return std::string(info.param.scenario); });
+
+TEST_F(TerminalScreen, CombiningMarksTakeNoCellAndTheTagStaysBesideTheirRow) {
+  run("marks");
+
+  const std::u32string message = scenarios::combiningMarksMessage;
+  EXPECT_EQ(terminal.text(1, 0, 48), message) << printable(terminal.text(1, 0, 48));
+  EXPECT_EQ(terminal.text(1, 48, 16), std::u32string(8, U' ') + U"[  OK  ]") << printable(terminal.rowText(1));
+  expectColour(1, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.cursorRow(), 1);
+}
+
 TEST_F(TerminalScreen, MessageHoldingEscapeSequencesIsShownAsTextAndChangesNothing) {
   run("escapes");
 
