@@ -1,7 +1,8 @@
 // Fuzzes the core's cell widths against the C library's wcwidth in C.UTF-8.
 //
-// The input is a run of wide code units, any values at all, taken as the core takes a
-// message's text: each code point as it is shown is measured. Checked for each:
+// The input is a run of code points, three bytes each (little-endian, modulo 0x110000, so that
+// random input covers the whole range evenly), taken as a message's text: each code point as
+// the core shows it is measured. Checked for each:
 //   - cellWidth gives 0, 1 or 2;
 //   - it is wcwidth's value, unless the comparison's rules say why not (WcwidthComparison.h).
 #include "Text.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <wchar.h>
 
@@ -35,13 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::wstring units;
-  for (std::size_t i = 0; i + sizeof(wchar_t) <= size; i += sizeof(wchar_t)) {
-    wchar_t unit;
-    std::memcpy(&unit, data + i, sizeof unit);
-    units += unit;
-  }
-  nuv::detail::forEachShownCodePoint(units, [](char32_t c) {
+  std::wstring text;
+  for (std::size_t i = 0; i + 3 <= size; i += 3)
+    text += static_cast<wchar_t>((data[i] | data[i + 1] << 8 | data[i + 2] << 16) % 0x110000);
+  nuv::detail::forEachShownCodePoint(text, [](char32_t c) {
     const int cells = nuv::detail::cellWidth(c);
     check(cells >= 0 && cells <= 2, "a width other than 0, 1 or 2", c);
     const int library = wcwidth(static_cast<wchar_t>(c));
