@@ -13,12 +13,12 @@
 //   4. no cell: general categories Mn and Me (drawn on the character before them) and Cf
 //      (not drawn), and the conjoining Hangul vowels and final consonants (Hangul_Syllable_Type
 //      V and T), which join the leading consonant's cell;
-//   5. one cell again, where the data says the character is seen after all: the prepended
-//      concatenation marks (PropList.txt), signs drawn under the digits after them; and U+00AD
-//      SOFT HYPHEN, which terminals draw as a hyphen;
-//   6. where the data leaves the choice, the C library's choice: two cells for the circled
-//      numbers on black squares U+3248-324F (ambiguous width), drawn wide by CJK fonts, and for
-//      the Yijing hexagrams U+4DC0-4DFF, which later Unicode versions make W.
+//   5. one cell again for the format characters that are seen: the prepended concatenation
+//      marks (PropList.txt), signs drawn under the digits after them, and U+00AD SOFT HYPHEN,
+//      which terminals draw as a hyphen;
+//   6. two cells where the data leaves the choice and the C library makes it so: the circled
+//      numbers on black squares U+3248-324F (ambiguous width) and the Yijing hexagrams
+//      U+4DC0-4DFF, which later Unicode versions make W.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +180,8 @@ void setCategories(DataFile& file, const std::vector<std::string>& categories, i
         widths.set(first, c, width);
     }
   });
+  if (inRange)
+    fail(file.where() + ": a range's last line is missing");
 }
 
 Widths cellWidths(const std::string& ucd, std::string& version) {
@@ -200,6 +202,7 @@ Widths cellWidths(const std::string& ucd, std::string& version) {
   if (version != emojiVersion && version.rfind(emojiVersion + ".", 0) != 0)
     fail(emojiData.where() + ": not of Unicode " + version + " as EastAsianWidth.txt is");
 
+  // The steps of the file's opening comment, in its order.
   Widths widths;
   widths.setWhere(eastAsianWidth, {"W", "F"}, 2);
   widths.setWhere(emojiData, {"Emoji_Presentation"}, 2);

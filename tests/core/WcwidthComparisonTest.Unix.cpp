@@ -96,7 +96,7 @@ TEST(CellWidth, AgreesWithTheCLibraryOnEveryCodePointBothKnow) {
   }
   const std::string unexplained = differences.text();
   EXPECT_TRUE(unexplained.empty()) << "cellWidth (C library wcwidth):\n" << unexplained;
-  EXPECT_GT(compared, 250000) << "most assigned code points are compared";
+  EXPECT_GT(compared, 250000) << "every character and private-use code point the C library knows is compared";
 }
 
 } // namespace
