@@ -24,7 +24,7 @@ TEST_P(RedirectedColours, FollowTheEnvironment) {
   const EventsFile events;
   testing_support::ChildOptions options;
   options.environment = colour_cases::environmentOf(colourCase);
-  const OutputFile output;
+  const StandardOutputFile output;
   if (redirection == Redirection::File)
     options.standardOutputFile = output.path;
 

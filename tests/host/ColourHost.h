@@ -37,9 +37,9 @@ public:
 };
 
 /// Where the host's standard output goes when it goes to a file.
-class OutputFile : public ScratchFile {
+class StandardOutputFile : public ScratchFile {
 public:
-  OutputFile() : ScratchFile("output") {}
+  StandardOutputFile() : ScratchFile("output") {}
 };
 
 #endif
