@@ -1,6 +1,6 @@
 # Packs the build with CPack, checks the archive's layout, then builds the consumer project
 # in one configuration against the unpacked archive, runs it and checks what it writes.
-#   cmake -DBUILD_DIR=... -DCONFIG=Release|Debug -DCONFIGURATIONS=Release,Debug
+#   cmake -DBUILD_DIR=... -DVERSION=... -DCONFIG=Release|Debug -DCONFIGURATIONS=Release,Debug
 #         -DCONSUMER_SOURCE_DIR=... -DHEADERS_DIR=... -DWORK_DIR=... -DCXX_COMPILER=...
 #         [-DTOOLCHAIN_FILE=... -DWINE_RUN=... -DWINE_PREFIX=...] -P CheckPackage.cmake
 # The configurations are joined with commas, as a list would not survive add_test whole.
@@ -25,10 +25,10 @@ file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -C "${CONFIGURATIONS}"
   -B ${WORK_DIR}/packages RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 expect_success("cpack of ${CONFIGURATIONS} (are they all built?)")
-file(GLOB archive ${WORK_DIR}/packages/nuv-1.0.0-*.tar.gz ${WORK_DIR}/packages/nuv-1.0.0-*.zip)
+file(GLOB archive ${WORK_DIR}/packages/nuv-${VERSION}-*.tar.gz ${WORK_DIR}/packages/nuv-${VERSION}-*.zip)
 list(LENGTH archive archives)
 if(NOT archives EQUAL 1)
-  message(FATAL_ERROR "expected one archive nuv-1.0.0-SYSTEM.tar.gz or .zip, found: ${archive}")
+  message(FATAL_ERROR "expected one archive nuv-${VERSION}-SYSTEM.tar.gz or .zip, found: ${archive}")
 endif()
 run_step("unpacking ${archive}" ${CMAKE_COMMAND} -E chdir ${WORK_DIR}/unpacked ${CMAKE_COMMAND} -E tar xf ${archive})
 get_filename_component(top ${archive} NAME)
@@ -63,7 +63,7 @@ if(NOT found STREQUAL expected)
   message(FATAL_ERROR "${archive} holds\n  ${found}\nexpected\n  ${expected}")
 endif()
 
-# A host of someone else's, found the package by its prefix as any project would.
+# A host of someone else's, finding the package by its prefix as any project would.
 set(consumer ${WORK_DIR}/consumer)
 set(configure ${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${consumer} -G Ninja -DCMAKE_BUILD_TYPE=${CONFIG}
   -DCMAKE_PREFIX_PATH=${prefix})
