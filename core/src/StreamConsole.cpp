@@ -1,4 +1,5 @@
 #include "StreamConsole.h"
+#include "ColourSequence.h"
 
 namespace nuv::detail {
 
@@ -14,6 +15,10 @@ void StreamConsole::write(std::wstring_view text) {
 }
 
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
+  if (colours && newAttribute != attribute) {
+    char sequence[colourSequenceCapacity];
+    out.append(sequence, static_cast<std::size_t>(colourSequence(newAttribute, sequence)));
+  }
   attribute = newAttribute;
   return true;
 }

@@ -7,15 +7,18 @@
 
 namespace nuv::detail {
 
-/// Standard output redirected to a file or a pipe: plain UTF-8 text, no colour or cursor
-/// sequences. The core counts the column it has written, so that a move to the right within
-/// the row can be made with spaces and a log file still lines its tags up.
+/// Standard output redirected to a file or a pipe, or on a terminal that takes no escape
+/// sequences: plain UTF-8 text, no cursor sequences. The core counts the column it has
+/// written, so that a move to the right within the row can be made with spaces and a log
+/// file still lines its tags up.
 class StreamConsole final : public ConsoleBackend {
 public:
-  explicit StreamConsole(OutputFile file) : out(file) {}
+  /// With colours (asked for by FORCE_COLOR), attributes become SGR sequences, which a pager
+  /// such as "less -R" shows; no other sequence is written.
+  explicit StreamConsole(OutputFile file, bool colours = false) : out(file), colours(colours) {}
 
   void write(std::wstring_view text) override;
-  /// Remembered for getScreenBufferInfo; a file has no colours.
+  /// Remembered for getScreenBufferInfo; with colours, a change is written.
   bool setTextAttribute(unsigned long attribute) override;
   bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) override;
   /// Only within the row and to the right: the cells passed over become spaces.
@@ -25,6 +28,7 @@ public:
 private:
   OutputBuffer out;
   CursorTracker cursor;
+  bool colours;
   unsigned long attribute = 7;
 };
 

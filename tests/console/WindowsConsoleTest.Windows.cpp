@@ -1,10 +1,14 @@
 // The shipped module on the real core, writing to a real Win32 console screen buffer that
 // the test reads back.
+#include "ChildProcess.h"
 #include "Scenarios.h"
+
+#include "ProgramLocation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -19,7 +23,9 @@ protected:
 
   void SetUp() override {
     original = GetStdHandle(STD_OUTPUT_HANDLE);
-    buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // Inheritable, so that a child process can write to it too.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
     ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << "no console: run this test in a pseudo-terminal (error "
                                             << GetLastError() << ")";
@@ -119,5 +125,48 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
   EXPECT_EQ(state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
   EXPECT_EQ(state().dwCursorPosition.Y, 1);
 }
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> environment;
+  bool coloured;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowsConsoleColours : public WindowsConsole, public ::testing::WithParamInterface<ColourCase> {};
+
+// The console has no escape sequences to leave out: NO_COLOR leaves its attribute alone and
+// nothing else changes; FORCE_COLOR and TERM change nothing.
+TEST_P(WindowsConsoleColours, FollowNoColorAndKeepTheLayout) {
+  testing_support::ChildOptions options;
+  options.standardOutputInherited = true;
+  options.environment = {"NO_COLOR", "FORCE_COLOR", "CLICOLOR_FORCE"};
+  options.environment.insert(options.environment.end(), GetParam().environment.begin(), GetParam().environment.end());
+
+  const testing_support::ChildResult result =
+      testing_support::runProgram(executablePath(), {"--scenario", "placements"}, options);
+
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  const auto colour = [this](WORD attribute) -> WORD { return GetParam().coloured ? attribute : 7; };
+  EXPECT_EQ(rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  expectAttribute(1, 0, 13, colour(15));
+  expectAttribute(1, 56, 64, colour(10));
+  EXPECT_EQ(rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
+  expectAttribute(2, 0, 53, colour(14));
+  EXPECT_EQ(rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
+  expectAttribute(3, 56, 64, colour(12));
+  EXPECT_EQ(state().dwCursorPosition.X, 64);
+  EXPECT_EQ(state().dwCursorPosition.Y, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, WindowsConsoleColours,
+                         ::testing::Values(ColourCase{"NoVariable", {}, true},
+                                           ColourCase{"NoColor", {"NO_COLOR=1"}, false},
+                                           ColourCase{"NoColorEmptyAsksNothing", {"NO_COLOR="}, true},
+                                           ColourCase{"ForceColorOnADumbTerminal", {"FORCE_COLOR=1", "TERM=dumb"}, true},
+                                           ColourCase{"NoColorWinsOverForceColor", {"NO_COLOR=1", "CLICOLOR_FORCE=1"},
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

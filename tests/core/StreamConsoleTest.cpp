@@ -96,6 +96,33 @@ TEST_F(StreamConsoleTest, MessageAndItsTagLineUpAtColumn56) {
   EXPECT_EQ(bytes(), "\nStarting" + std::string(48, ' ') + "[  OK  ]");
 }
 
+// FORCE_COLOR: what a pager such as "less -R" shows in colour, and no cursor sequence.
+TEST(StreamConsoleWithColours, WritesColourSequencesWhereTheAttributeChangesAndMovesWithSpaces) {
+  CapturedOutput output;
+  StreamConsole console{output.file(), true};
+  console.write(L"\n");
+  console.setTextAttribute(15);
+  console.write(L"Starting");
+  console.setTextAttribute(7);
+  ConsoleScreenBufferInfo info;
+  console.getScreenBufferInfo(info);
+  EXPECT_EQ(info.cursorPosition.x, 8) << "sequences take no column";
+  info.cursorPosition.x = 56;
+  EXPECT_TRUE(console.setCursorPosition(info.cursorPosition));
+  console.setTextAttribute(10);
+  console.write(L"[  OK  ]");
+  console.setTextAttribute(7);
+  console.write(L"\n");
+  console.setTextAttribute(7);
+  console.write(L"debug");
+  console.setTextAttribute(0x1E);
+  console.write(L"!");
+  console.flush();
+
+  EXPECT_EQ(output.bytes(), "\n\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
+                                "\x1b[0;92m[  OK  ]\x1b[0m\ndebug\x1b[0;93;44m!");
+}
+
 TEST_F(StreamConsoleTest, LargeTextComesOutWhole) {
   const std::wstring text(3 * 1024 * 1024 / 2, L'\u00e9');
   console.write(text);

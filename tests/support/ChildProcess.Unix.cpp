@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "Environment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,8 +8,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -84,7 +83,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   else if (!options.standardOutputFile.empty())
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.standardOutputFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  else
+  else if (!options.standardOutputInherited)
     posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
   if (options.standardOutputReaderGone)
     closeIfOpen(output.read);
@@ -96,6 +95,11 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> environment = changedEnvironment(ourEnvironment(), options.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   // A child that stops reading must not end the test with SIGPIPE.
   struct sigaction ignore {}, previous{};
@@ -109,7 +113,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
   pid_t child = -1;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   closeIfOpen(input.read);

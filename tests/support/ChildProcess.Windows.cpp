@@ -1,6 +1,9 @@
 #include "ChildProcess.h"
+#include "Environment.h"
 #include "Utf16.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <thread>
 #include <windows.h>
 
@@ -50,13 +53,31 @@ void drain(HANDLE from, std::string& into) {
     into.append(chunk, n);
 }
 
+/// This process's environment with the changes, as the block CreateProcessW takes: sorted
+/// by name without regard to case, each entry ended by a NUL, the block by another.
+std::wstring environmentBlock(const std::vector<std::string>& changes) {
+  std::vector<std::wstring> entries;
+  for (const std::string& entry : changedEnvironment(ourEnvironment(), changes))
+    entries.push_back(utf16FromUtf8(entry));
+  std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](wchar_t x, wchar_t y) { return std::towupper(x) < std::towupper(y); });
+  });
+  std::wstring block;
+  for (const std::wstring& entry : entries)
+    block += entry + L'\0';
+  return block + L'\0';
+}
+
 } // namespace
 
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const ChildOptions& options) {
   ChildResult result;
   Pipe input(true), output(false), error(false);
-  HANDLE outputTarget = options.standardOutputClosed ? nullptr : output.write;
+  HANDLE outputTarget = options.standardOutputClosed      ? nullptr
+                        : options.standardOutputInherited ? GetStdHandle(STD_OUTPUT_HANDLE)
+                                                          : output.write;
   HANDLE file = nullptr;
   if (options.standardOutputReaderGone)
     closeIfOpen(output.read);
@@ -82,8 +103,10 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   startup.hStdError = error.write;
   PROCESS_INFORMATION process{};
   const std::wstring directory = utf16FromUtf8(options.workingDirectory);
-  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      directory.empty() ? nullptr : directory.c_str(), &startup, &process) != 0;
+  std::wstring environment = environmentBlock(options.environment);
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                      environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,
+                                      &process) != 0;
   closeIfOpen(input.read);
   closeIfOpen(output.write);
   closeIfOpen(error.write);

@@ -20,8 +20,13 @@ struct ChildOptions {
   bool standardOutputClosed = false;
   /// Standard output is a pipe whose reader has gone before the child starts.
   bool standardOutputReaderGone = false;
+  /// The child's standard output is this process's own.
+  bool standardOutputInherited = false;
   /// When set, the child starts in this folder.
   std::string workingDirectory;
+  /// Changes to this process's environment for the child: "NAME=value" sets NAME, a bare
+  /// "NAME" removes it.
+  std::vector<std::string> environment;
 };
 
 /// Runs a program with its standard streams on pipes (or standard output on a file), feeds it

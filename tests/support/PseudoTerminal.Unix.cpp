@@ -1,4 +1,5 @@
 #include "PseudoTerminal.h"
+#include "Environment.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,15 +25,20 @@ TerminalRun runInPseudoTerminal(const std::string& program, const std::vector<st
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> changes{"TERM=xterm-256color"};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> childEnvironment = changedEnvironment(ourEnvironment(), changes);
+  std::vector<char*> envp;
+  for (std::string& entry : childEnvironment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, &settings, &size);
   if (child < 0)
     return run;
   if (child == 0) {
-    for (const std::string& variable : environment)
-      putenv(const_cast<char*>(variable.c_str()));
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 

@@ -12,8 +12,10 @@ struct TerminalRun {
 };
 
 /// Runs a program on a new pseudo-terminal of the given size, as its controlling terminal and
-/// its standard streams, with `environment` ("NAME=value") added to ours. The terminal passes
-/// output on unprocessed, so the bytes are exactly the program's.
+/// its standard streams. The terminal passes output on unprocessed, so the bytes are exactly
+/// the program's. The program gets our environment with TERM=xterm-256color, the kind of
+/// terminal the tests read the output with, then the changes in `environment`: "NAME=value"
+/// sets NAME, a bare "NAME" removes it.
 TerminalRun runInPseudoTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                 unsigned short columns, unsigned short rows,
                                 const std::vector<std::string>& environment = {});

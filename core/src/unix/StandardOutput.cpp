@@ -1,25 +1,31 @@
+#include "../ColourEnvironment.h"
 #include "../ConsoleBackend.h"
 #include "../StreamConsole.h"
 #include "TerminalConsole.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace nuv::detail {
 
 namespace {
-/// NO_COLOR set to anything but the empty string asks for text without colours.
-bool coloursWanted() {
-  const char* noColor = std::getenv("NO_COLOR");
-  return noColor == nullptr || *noColor == '\0';
+/// A terminal named "dumb", or not named at all, is not known to obey escape sequences.
+bool terminalTakesSequences() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
 }
 } // namespace
 
+/// A terminal that takes escape sequences gets colour and cursor sequences (no colours when
+/// NO_COLOR asks for none); every other output gets the text as a file does, with colour
+/// sequences only when FORCE_COLOR asks for them.
 std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const OutputFile standardOutput(STDOUT_FILENO);
-  if (::isatty(STDOUT_FILENO))
-    return std::make_unique<TerminalConsole>(standardOutput, coloursWanted());
-  return std::make_unique<StreamConsole>(standardOutput);
+  const ColourRequest colours = colourRequest();
+  if (::isatty(STDOUT_FILENO) && terminalTakesSequences())
+    return std::make_unique<TerminalConsole>(standardOutput, colours != ColourRequest::Nowhere);
+  return std::make_unique<StreamConsole>(standardOutput, colours == ColourRequest::Everywhere);
 }
 
 } // namespace nuv::detail

@@ -1,4 +1,5 @@
 #include "TerminalConsole.h"
+#include "../ColourSequence.h"
 #include "UnixIo.h"
 
 #include <cstdio>
@@ -7,28 +8,8 @@ namespace nuv::detail {
 
 namespace {
 
-constexpr unsigned long defaultAttribute = 7;
 constexpr long fallbackColumns = 80;
 constexpr long fallbackRows = 24;
-
-/// The ANSI colour number (red 1, green 2, blue 4) of a console colour (blue 1, green 2, red 4).
-unsigned ansiColour(unsigned long consoleColour) {
-  return ((consoleColour & 1) << 2) | (consoleColour & 2) | ((consoleColour & 4) >> 2);
-}
-
-/// The SGR sequence for an attribute word. The console's default, grey on black, is the
-/// terminal's own default; a black background is the terminal's background.
-int colourSequence(unsigned long attribute, char (&sequence)[32]) {
-  if ((attribute & 0xFF) == defaultAttribute)
-    return std::snprintf(sequence, sizeof sequence, "\x1b[0m");
-  const unsigned long foreground = attribute & 0xF;
-  const unsigned long background = (attribute >> 4) & 0xF;
-  const unsigned foregroundCode = (foreground & 8 ? 90 : 30) + ansiColour(foreground);
-  if (background == 0)
-    return std::snprintf(sequence, sizeof sequence, "\x1b[0;%um", foregroundCode);
-  const unsigned backgroundCode = (background & 8 ? 100 : 40) + ansiColour(background);
-  return std::snprintf(sequence, sizeof sequence, "\x1b[0;%u;%um", foregroundCode, backgroundCode);
-}
 
 } // namespace
 
@@ -56,7 +37,7 @@ void TerminalConsole::write(std::wstring_view text) {
 
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && (!attributeShown || newAttribute != attribute)) {
-    char sequence[32];
+    char sequence[colourSequenceCapacity];
     out.append(sequence, static_cast<std::size_t>(colourSequence(newAttribute, sequence)));
   }
   attribute = newAttribute;

@@ -1,3 +1,4 @@
+#include "../ColourEnvironment.h"
 #include "../ConsoleBackend.h"
 #include "../StreamConsole.h"
 #include "WindowsConsole.h"
@@ -6,12 +7,16 @@
 
 namespace nuv::detail {
 
+/// A console is driven through the console API, in colour unless NO_COLOR asks for none;
+/// redirected output is the same text as on Linux, with colour sequences only when
+/// FORCE_COLOR asks for them. TERM means nothing to Windows and is not looked at.
 std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const HANDLE standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  const ColourRequest colours = colourRequest();
   DWORD mode = 0;
   if (GetConsoleMode(standardOutput, &mode))
-    return std::make_unique<WindowsConsole>();
-  return std::make_unique<StreamConsole>(OutputFile(standardOutput));
+    return std::make_unique<WindowsConsole>(colours != ColourRequest::Nowhere);
+  return std::make_unique<StreamConsole>(OutputFile(standardOutput), colours == ColourRequest::Everywhere);
 }
 
 } // namespace nuv::detail

@@ -60,6 +60,8 @@ void WindowsConsole::write(std::wstring_view text) {
 bool WindowsConsole::setTextAttribute(unsigned long attribute) {
   if (attribute > 0xFFFF)
     return false;
+  if (!colours)
+    return true;
   return SetConsoleTextAttribute(standardOutput(), static_cast<WORD>(attribute)) != 0;
 }
 

@@ -9,6 +9,9 @@ namespace nuv::detail {
 /// made on whatever screen buffer standard output is at the time, and reports its success.
 class WindowsConsole final : public ConsoleBackend {
 public:
+  /// Without colours (NO_COLOR) no attribute is set: text keeps the console's own.
+  explicit WindowsConsole(bool colours) : colours(colours) {}
+
   void write(std::wstring_view text) override;
   bool setTextAttribute(unsigned long attribute) override;
   /// The record's size is the buffer's size, its attribute the current one.
@@ -16,6 +19,9 @@ public:
   bool setCursorPosition(const TPoint<long>& position) override;
   /// Every call has reached the console already.
   bool flush() override { return true; }
+
+private:
+  bool colours;
 };
 
 } // namespace nuv::detail
