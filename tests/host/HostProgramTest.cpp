@@ -110,36 +110,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineProtocol,
     ::testing::Values(
         ProtocolCase{"NoInput", "", ""},
-        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd"},
-        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok},
-        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail},
+        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd\n"},
+        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok + "\n"},
+        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail + "\n"},
         ProtocolCase{"TagBesideA48ColumnMessage", "info " + std::string(48, 'x') + "\nresult ok\n",
-                     "\n" + std::string(48, 'x') + spaces(8) + ok},
+                     "\n" + std::string(48, 'x') + spaces(8) + ok + "\n"},
         ProtocolCase{"TagAfterA49ColumnMessage", "info " + std::string(49, 'x') + "\nresult fail\n",
-                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail},
-        ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail},
-        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na"},
-        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok},
-        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D"},
-        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok},
-        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  "},
-        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab"},
-        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok},
+                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
+        ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail + "\n"},
+        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na\n"},
+        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok + "\n"},
+        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D\n"},
+        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok + "\n"},
+        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  \n"},
+        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab\n"},
+        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok + "\n"},
         ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %999999999d %%\n",
-                     "\n100% %s %d %n %ls %999999999d %%"},
+                     "\n100% %s %d %n %ls %999999999d %%\n"},
         ProtocolCase{"Utf8Text", "info caf\xC3\xA9 \xE2\x9C\x93\nresult ok\n",
-                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok},
+                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
         ProtocolCase{"WideCharactersTakeTwoColumns", "info \xF0\x9F\x98\x80\xE6\x97\xA5\nresult ok\n",
-                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok},
+                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
         ProtocolCase{"InvalidUtf8Replaced", "info g\xFFh\xC0\xAFi\xED\xA0\x80j\xF4\x90\x80\x80\n",
                      "\ng" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
-                         replacement + "j" + replacement + replacement + replacement + replacement},
-        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok},
-        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87"},
+                         replacement + "j" + replacement + replacement + replacement + replacement + "\n"},
+        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
+        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
         ProtocolCase{"TitleClipboardAndDeviceControlShownNotObeyed", "info \x1B]0;t\x07\x1B]52;c;aGk=\x1B\\\x1BPq\x1B\\\n",
-                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\"},
-        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E"},
-        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na"}),
+                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
+        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E\n"},
+        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na\n"}),
     [](const auto& info) { return caseName(info.param.name); });
 
 // --- Rejected lines -------------------------------------------------------------------------
@@ -158,7 +158,7 @@ TEST_P(RejectedLine, IsReportedWithItsSourceAndNumberAndTheRestGoesOn) {
   const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n");
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok);
+  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -180,7 +180,7 @@ TEST(HostInput, CountsEveryLineAndReportsEachRejectedOne) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:3: unknown event word \"bad1\" (expected error, warning, info, debug "
                         "or result)\nnuv_host: standard input:6: missing result word (expected ok or fail)\n");
-  EXPECT_EQ(run.output, "\na" + spaces(55) + ok);
+  EXPECT_EQ(run.output, "\na" + spaces(55) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -191,7 +191,7 @@ TEST(HostInput, ReadsTheNamedFileInsteadOfStandardInput) {
 
   const HostRun run = runHost({events.path}, "info from standard input\n");
 
-  EXPECT_EQ(run.output, "\nfrom the file");
+  EXPECT_EQ(run.output, "\nfrom the file\n");
   EXPECT_EQ(run.errors, "nuv_host: " + events.path +
                             ":2: unknown event word \"notice\" (expected error, warning, info, debug or result)\n");
   EXPECT_EQ(run.exitCode, 1);
@@ -202,7 +202,7 @@ TEST(HostInput, TakesFileNamesBeyondAscii) {
 
   const HostRun run = runHost({events.path});
 
-  EXPECT_EQ(run.output, "\nread");
+  EXPECT_EQ(run.output, "\nread\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -268,7 +268,7 @@ TEST(HostInput, ReplaysALineOfOneMebibyte) {
 
   const HostRun run = runHost({}, "info " + text + "\nresult ok\n");
 
-  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok) << "output of " << run.output.size() << " bytes";
+  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok + "\n") << "output of " << run.output.size() << " bytes";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -278,7 +278,7 @@ TEST(HostInput, CutsAWordOfOneMebibyteShortInItsReport) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:1: unknown event word \"" + std::string(32, 'w') +
                             "\"... (expected error, warning, info, debug or result)\n");
-  EXPECT_EQ(run.output, "\nafter");
+  EXPECT_EQ(run.output, "\nafter\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -380,7 +380,7 @@ TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
   expectLoadFailure(runHost({"--module", fileName(pluginFile)}, "info x\n"), testsFolder + fileName(pluginFile));
 
   const HostRun run = runHost({"--module", "../bin/" + fileName(pluginFile)}, "info x\n");
-  EXPECT_EQ(run.output, "\nx");
+  EXPECT_EQ(run.output, "\nx\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -389,7 +389,7 @@ TEST(HostModules, EveryNamedModuleIsLoadedInOrder) {
   for (const Arguments& arguments : {Arguments{"--module", pluginFile, "--module", coreFile},
                                      Arguments{"--module", coreFile, "--module", pluginFile}}) {
     const HostRun run = runHost(arguments, "info x\nresult ok\n");
-    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok) << arguments[1];
+    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok + "\n") << arguments[1];
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitCode, 0);
   }
@@ -408,7 +408,7 @@ std::string fileTextOf(const std::vector<nuv_host::Event>& events) {
   std::size_t column = 0;
   for (const nuv_host::Event& event : events) {
     if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event)) {
-      text += "\n" + ascii(message->text);
+      text += "\n" + ascii(std::wstring(message->text.view()));
       column = message->text.size();
       continue;
     }
@@ -425,7 +425,7 @@ std::string fileTextOf(const std::vector<nuv_host::Event>& events) {
 TEST(HostDemo, PlaysEveryLevelBothTagPlacementsAndAFailure) {
   const HostRun run = runHost({"--demo"}, "info not replayed\n");
 
-  EXPECT_EQ(run.output, fileTextOf(nuv_host::demoEvents()));
+  EXPECT_EQ(run.output, fileTextOf(nuv_host::demoEvents()) + "\n") << "the last row is ended";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 
