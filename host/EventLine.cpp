@@ -119,10 +119,27 @@ std::string_view EventLineParser::skipByteOrderMark(std::string_view bytes) {
 void EventLineParser::take(std::string_view bytes) {
   if (bytes.empty())
     return;
-  length += bytes.size();
   endsWithCarriageReturn = bytes.back() == '\r';
-  if (length > longestLine && stage != Stage::Comment && stage != Stage::Nul)
-    stopHolding(Stage::TooLong);
+  // The bytes up to the limit are read as any others, so that a NUL or a comment among them
+  // tells as it would in smaller pieces.
+  const std::size_t room = length < longestLine ? longestLine - length : 0;
+  if (holding() && bytes.size() > room) {
+    process(bytes.substr(0, room));
+    bytes.remove_prefix(room);
+    if (holding())
+      stopHolding(Stage::TooLong);
+  }
+  process(bytes);
+}
+
+bool EventLineParser::holding() const {
+  return stage == Stage::Word || stage == Stage::Held || stage == Stage::Text;
+}
+
+void EventLineParser::process(std::string_view bytes) {
+  if (bytes.empty())
+    return;
+  length += bytes.size();
   try {
     switch (stage) {
     case Stage::Word:

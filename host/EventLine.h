@@ -68,8 +68,12 @@ private:
     TooLong, ///< Counting only: the line is rejected for its length.
   };
 
-  /// Takes bytes that come after any byte order mark; what it holds may run out of memory.
+  /// Takes bytes that come after any byte order mark.
   void take(std::string_view bytes);
+  /// Takes bytes within the limit, or bytes that are only counted; running out of memory
+  /// makes the line too long.
+  void process(std::string_view bytes);
+  bool holding() const;
   void takeWordBytes(std::string_view bytes);
   void takeHeldBytes(std::string_view bytes);
   void takeTextBytes(std::string_view bytes);

@@ -44,9 +44,6 @@ public:
   const wchar_t* begin() const { return c_str(); }
   const wchar_t* end() const { return c_str() + length; }
 
-  friend bool operator==(const WideText& a, std::wstring_view b) { return a.view() == b; }
-  friend bool operator==(const WideText& a, const WideText& b) { return a.view() == b.view(); }
-
 private:
   /// Makes room for at least one more unit and the NUL behind it.
   void grow();
