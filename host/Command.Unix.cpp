@@ -52,25 +52,36 @@ private:
   long error = 0;
 };
 
-/// The signals the host ignores itself, which the command gets with their defaults.
+/// The signals the host ignores or catches itself, which the command gets with their defaults.
 constexpr int signalsReset[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
 
-/// Ignores the terminal's interrupt and quit signals while it lives: the command, in the
-/// same process group, gets them and ends, and the host goes on to show how it ended.
-class InterruptsIgnored {
+/// Set by the handler while the command runs.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void noteInterrupt(int) { interrupted = 1; }
+
+/// Keeps the terminal's interrupt and quit signals from ending the host while it lives: the
+/// command, in the same process group, gets them too and ends, and the host goes on to show
+/// how it ended. A caught signal is reset to its default in the command when it starts.
+class InterruptsNoted {
 public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &previousInterrupt);
-    sigaction(SIGQUIT, &ignore, &previousQuit);
+  InterruptsNoted() {
+    interrupted = 0;
+    struct sigaction note {};
+    note.sa_handler = noteInterrupt;
+    note.sa_flags = SA_RESTART;
+    sigemptyset(&note.sa_mask);
+    sigaction(SIGINT, &note, &previousInterrupt);
+    sigaction(SIGQUIT, &note, &previousQuit);
   }
-  ~InterruptsIgnored() {
+  ~InterruptsNoted() {
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGQUIT, &previousQuit, nullptr);
   }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+  InterruptsNoted(const InterruptsNoted&) = delete;
+  InterruptsNoted& operator=(const InterruptsNoted&) = delete;
+
+  bool came() const { return interrupted != 0; }
 
 private:
   struct sigaction previousInterrupt {};
@@ -153,7 +164,7 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
     return {CommandOutcome::Kind::CannotRun, errno, std::strerror(errno)};
-  const InterruptsIgnored interruptsGoToTheCommand;
+  const InterruptsNoted interrupts;
   std::variant<pid_t, CommandOutcome> started = start(command, ends[1]);
   ::close(ends[1]);
   if (const auto* failed = std::get_if<CommandOutcome>(&started)) {
@@ -162,7 +173,10 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   }
   drain(ends[0], spool);
   ::close(ends[0]);
-  return waitFor(std::get<pid_t>(started));
+  const CommandOutcome outcome = waitFor(std::get<pid_t>(started));
+  if (interrupts.came() && outcome.kind == CommandOutcome::Kind::Exited && outcome.code == 0)
+    return {CommandOutcome::Kind::Interrupted, 128 + SIGINT, {}};
+  return outcome;
 }
 
 } // namespace nuv_host

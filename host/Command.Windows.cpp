@@ -65,16 +65,29 @@ private:
   long error = 0;
 };
 
-/// While the command runs, the console's Ctrl-C and Ctrl-Break go to it and the host
-/// stays, to show how the command ended.
-BOOL WINAPI keepRunning(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+/// Set by the handler while the command runs.
+volatile LONG interrupted = 0;
 
-class InterruptsIgnored {
+/// While the command runs, the console's Ctrl-C and Ctrl-Break go to it, and the host only
+/// notes them and stays, to show how the command ended.
+BOOL WINAPI noteInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    return FALSE;
+  InterlockedExchange(&interrupted, 1);
+  return TRUE;
+}
+
+class InterruptsNoted {
 public:
-  InterruptsIgnored() { SetConsoleCtrlHandler(keepRunning, TRUE); }
-  ~InterruptsIgnored() { SetConsoleCtrlHandler(keepRunning, FALSE); }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+  InterruptsNoted() {
+    InterlockedExchange(&interrupted, 0);
+    SetConsoleCtrlHandler(noteInterrupt, TRUE);
+  }
+  ~InterruptsNoted() { SetConsoleCtrlHandler(noteInterrupt, FALSE); }
+  InterruptsNoted(const InterruptsNoted&) = delete;
+  InterruptsNoted& operator=(const InterruptsNoted&) = delete;
+
+  bool came() const { return InterlockedCompareExchange(&interrupted, 0, 0) != 0; }
 };
 
 /// An inheritable copy of the host's standard input for the command, or null without one.
@@ -138,7 +151,7 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   startup.hStdError = writeEnd.get();
   std::wstring commandLine = utf16FromUtf8(windowsCommandLine(command));
   PROCESS_INFORMATION process{};
-  const InterruptsIgnored interruptsGoToTheCommand;
+  const InterruptsNoted interrupts;
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
     return failureToStart(GetLastError());
   const Handle processHandle(process.hProcess);
@@ -151,6 +164,9 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   if (!GetExitCodeProcess(process.hProcess, &code))
     return {CommandOutcome::Kind::CannotRun, static_cast<long>(GetLastError()),
             systemErrorText(static_cast<long>(GetLastError()))};
+  // A process that Ctrl-C ends exits with STATUS_CONTROL_C_EXIT; Wine's ends with 0.
+  if (interrupts.came() && code == 0)
+    return {CommandOutcome::Kind::Interrupted, static_cast<long>(STATUS_CONTROL_C_EXIT), {}};
   return {CommandOutcome::Kind::Exited, static_cast<long>(code), {}};
 }
 

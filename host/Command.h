@@ -34,6 +34,9 @@ struct CommandOutcome {
     Signalled, ///< `code` is the signal that ended it (POSIX).
     NotFound,  ///< No such program.
     CannotRun, ///< The program is there but cannot be run.
+    /// An interrupt came while it ran, yet it exited with status 0: the step was cut short
+    /// all the same. `code` is the status of a process that an interrupt ended.
+    Interrupted,
   };
   Kind kind = Kind::Exited;
   long code = 0;
@@ -44,7 +47,7 @@ struct CommandOutcome {
 /// arguments, UTF-8) with standard input passed on and standard output and standard error
 /// both going to one pipe, whose bytes go to the spool in the order written. Returns when
 /// the command has ended and every process holding the pipe has closed it. An interrupt
-/// from the terminal (Ctrl-C) goes to the command, never to the host.
+/// from the terminal (Ctrl-C) goes to the command; the host only notes that it came.
 CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool);
 
 } // namespace nuv_host

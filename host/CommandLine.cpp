@@ -31,7 +31,8 @@ status 0 and "result fail" otherwise. After a failure, or always with --show-out
 line the command wrote follows as a debug message, shown safely. The host exits with the
 command's status: 128+N when signal N ended it, 127 when it is not found, 126 when it cannot
 be run, each with a line on standard error. An interrupt (Ctrl-C) goes to the command; the
-host waits for it to end and shows the failure. A file that names nuv_host's input "run" is
+host waits for it to end and shows the failure, also when the command then exits with 0
+(the host then exits as an interrupted command does: 130). An input file named "run" is
 given as ./run.
 
 Input, one event a line:
@@ -46,8 +47,8 @@ result word, white space before its word or a NUL character is reported on stand
 with its line number and skipped, and so is a line too long to hold in memory (over 256 MiB,
 or more than memory allows), with its length.
 
-When standard error is the terminal standard output is, the host's reports wait until the
-message row in progress is done and then stand on rows of their own.
+When standard output and standard error are one terminal, the host's reports wait until the
+message row in progress is done, then stand on rows of their own.
 
 Colour: on a terminal, unless NO_COLOR is set to a non-empty value; none when TERM is unset
 or dumb. FORCE_COLOR or CLICOLOR_FORCE set to anything but 0 gives colour sequences also

@@ -30,6 +30,8 @@ int statusOf(const CommandOutcome& outcome) {
     return signalStatusBase + static_cast<int>(outcome.code);
   case CommandOutcome::Kind::NotFound:
     return notFoundStatus;
+  case CommandOutcome::Kind::Interrupted:
+    return static_cast<int>(outcome.code);
   case CommandOutcome::Kind::CannotRun:
     break;
   }
@@ -55,6 +57,8 @@ std::string failureReport(const std::string& program, const CommandOutcome& outc
     return program + " was ended by signal " + std::to_string(outcome.code) + " (" + outcome.reason + ")";
   case CommandOutcome::Kind::NotFound:
     return program + ": command not found";
+  case CommandOutcome::Kind::Interrupted:
+    return program + " exited with status 0 after an interrupt";
   case CommandOutcome::Kind::CannotRun:
     break;
   }

@@ -107,18 +107,34 @@ TEST_F(HostScreen, RunLogsItsMessageAtTheLevelAsked) {
   EXPECT_EQ(exitCode, 0);
 }
 
-TEST(HostRunSignals, AnInterruptReachesTheCommandAndTheHostShowsTheFailure) {
-  testing_support::TerminalSession session(hostFile, {"run", "Waiting", "--", commandFile, "wait-for-interrupt"},
+struct InterruptCase {
+  const char* name;
+  std::string command;
+  std::string report; ///< After "nuv_host: " and the command's name.
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
+
+class RunInterrupted : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(RunInterrupted, TheInterruptReachesTheCommandAndTheHostShowsTheFailure) {
+  testing_support::TerminalSession session(hostFile, {"run", "Waiting", "--", commandFile, GetParam().command},
                                            columns, rows, {"TERM=xterm"}, testing_support::TerminalMode::Interactive);
   ASSERT_TRUE(session.waitFor("ready")) << "the command did not start";
   session.type("\x03");
   const testing_support::TerminalRun run = session.finish();
 
   EXPECT_NE(run.output.find(fail), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("nuv_host: " + commandFile + " was ended by signal 2 (Interrupt)"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("nuv_host: " + commandFile + GetParam().report), std::string::npos) << run.output;
   EXPECT_EQ(run.exitCode, 130);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunInterrupted,
+    ::testing::Values(InterruptCase{"CommandEndedByIt", "wait-for-interrupt", " was ended by signal 2 (Interrupt)"},
+                      InterruptCase{"CommandThatCatchesItAndExits0", "survive-interrupt",
+                                    " exited with status 0 after an interrupt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SignalCase {
   const char* name;

@@ -14,7 +14,17 @@ void writeToTerminal(const std::string& text) {
 
 void raiseSignal(int signal) { raise(signal); }
 
-void waitForInterrupt() { sleep(60); }
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void noteInterrupt(int) { interrupted = 1; }
+} // namespace
+
+bool waitForInterrupt(bool caught) {
+  if (caught)
+    signal(SIGINT, noteInterrupt);
+  sleep(60); // A caught signal ends the sleep early.
+  return interrupted != 0;
+}
 
 } // namespace test_command
 

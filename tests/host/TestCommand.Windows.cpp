@@ -17,7 +17,21 @@ void writeToTerminal(const std::string& text) {
 
 void raiseSignal(int) { ExitProcess(3); }
 
-void waitForInterrupt() { Sleep(60000); }
+namespace {
+HANDLE interruptCame = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+BOOL WINAPI noteInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT)
+    return FALSE;
+  SetEvent(interruptCame);
+  return TRUE;
+}
+} // namespace
+
+bool waitForInterrupt(bool caught) {
+  if (caught)
+    SetConsoleCtrlHandler(noteInterrupt, TRUE);
+  return WaitForSingleObject(interruptCame, 60000) == WAIT_OBJECT_0;
+}
 
 } // namespace test_command
 

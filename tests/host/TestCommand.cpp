@@ -61,10 +61,10 @@ int run(const std::vector<std::string>& arguments) {
     raiseSignal(static_cast<int>(number(arguments, 1)));
     return 3;
   }
-  if (what == "wait-for-interrupt") {
+  if (what == "wait-for-interrupt" || what == "survive-interrupt") {
+    const bool caught = what == "survive-interrupt";
     writeToTerminal("ready\n");
-    waitForInterrupt();
-    return 0;
+    return waitForInterrupt(caught) ? 0 : 4;
   }
   write(stderr, "nuv_test_command: unknown request \"" + what + "\"\n");
   return 2;

@@ -13,7 +13,8 @@
 //   echo-input                    copies standard input to standard output, exits 0
 //   raise SIGNAL                  ends itself with the signal (POSIX)
 //   wait-for-interrupt            writes "ready" to the terminal, then waits to be
-//                                 interrupted (at most a minute), exits 0
+//                                 interrupted; exits 4 when nothing came in a minute
+//   survive-interrupt             the same, but catches the interrupt and exits 0
 
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ int run(const std::vector<std::string>& arguments);
 /// What each platform does its own way.
 void writeToTerminal(const std::string& text);
 void raiseSignal(int signal);
-void waitForInterrupt();
+/// Waits at most a minute for the terminal's interrupt; true when it came and was caught.
+bool waitForInterrupt(bool caught);
 
 } // namespace test_command
 
