@@ -195,6 +195,13 @@ void EventLineParser::takeHeldBytes(std::string_view bytes) {
 void EventLineParser::takeTextBytes(std::string_view bytes) {
   if (noteNul(bytes))
     return;
+  // A text that grows long may grow to the longest line, and no byte decodes to more than
+  // one unit.
+  constexpr std::size_t longText = std::size_t{1} << 20;
+  if (!roomSetAside && text.size() + bytes.size() > longText) {
+    roomSetAside = true;
+    text.setAsideRoom(longestLine);
+  }
   decoder.decode(bytes, [this](char32_t c) { appendCodePoint(text, c); });
 }
 

@@ -87,6 +87,7 @@ private:
 
   Stage stage = Stage::Word;
   std::size_t longestLine;
+  bool roomSetAside = false;
   bool markPending;
   std::size_t markMatched = 0;
   std::size_t length = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -187,6 +188,9 @@ int runHost(const std::vector<std::string>& arguments) {
     return runOptions(std::get<HostOptions>(commandLine), output);
   } catch (const std::bad_alloc&) {
     output.report("out of memory");
+    return hostFailure;
+  } catch (const std::exception& failure) {
+    output.report(std::string("internal error: ") + failure.what());
     return hostFailure;
   }
 }

@@ -1,7 +1,6 @@
 #include "WideText.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -26,21 +25,21 @@ WideText::WideText(std::wstring_view text) {
 
 WideText::WideText(WideText&& other) noexcept
     : units(std::exchange(other.units, nullptr)), length(std::exchange(other.length, 0)),
-      room(std::exchange(other.room, 0)) {}
+      room(std::exchange(other.room, 0)), setAside(std::exchange(other.setAside, 0)) {}
 
 WideText& WideText::operator=(WideText other) noexcept {
   std::swap(units, other.units);
   std::swap(length, other.length);
   std::swap(room, other.room);
+  std::swap(setAside, other.setAside);
   return *this;
 }
 
-WideText::~WideText() { std::free(units); }
+WideText::~WideText() { freeBlock(); }
 
 void WideText::grow() {
-  // Half as much again: realloc moves large blocks without copying, so growing in smaller
-  // steps costs little and leaves less room unused. When memory is short, as little as
-  // will do.
+  // Half as much again: growth copies nothing, so growing in smaller steps costs little
+  // and leaves less room unused. When memory is short, as little as will do.
   for (std::size_t step = std::max(room / 2, smallestRoom);; step = std::max<std::size_t>(step / 8, 1)) {
     const std::size_t wanted = step > largestRoom - room ? largestRoom : room + step;
     if (wanted > room && resizeBlock(wanted))
@@ -48,15 +47,6 @@ void WideText::grow() {
     if (step == 1)
       throw std::bad_alloc();
   }
-}
-
-bool WideText::resizeBlock(std::size_t newRoom) {
-  void* block = std::realloc(units, (newRoom + 1) * sizeof(wchar_t));
-  if (block == nullptr)
-    return false;
-  units = static_cast<wchar_t*>(block);
-  room = newRoom;
-  return true;
 }
 
 void WideText::shrinkToFit() {

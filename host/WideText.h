@@ -7,9 +7,12 @@
 
 namespace nuv_host {
 
-/// Wide text of any length, always NUL-terminated, that grows with realloc: the C library
-/// hands a large block's pages on to its new place rather than copying them, so a long
-/// message read a piece at a time never needs a second copy of itself while it grows.
+/// Wide text of any length, always NUL-terminated, that grows without ever holding a second
+/// copy of itself where the platform allows, so that a long message read a piece at a time
+/// costs little more than its own size. On Linux realloc hands a large block's pages on to
+/// its new place rather than copying them; on Windows, whose realloc copies, a text that may
+/// grow long sets an address range aside and takes memory in it as it grows
+/// (WideTextBlock.Unix.cpp, WideTextBlock.Windows.cpp).
 class WideText {
 public:
   WideText() = default;
@@ -30,6 +33,10 @@ public:
     units[length] = L'\0';
   }
   void pop_back() { units[--length] = L'\0'; }
+  /// Says that the text may grow to this many units, so that, where growing would copy it,
+  /// room for them is set aside now; memory is taken only as the text grows. Nothing changes
+  /// where the platform has no need, or no room to set aside.
+  void setAsideRoom(std::size_t units);
   /// Hands back the room the text does not use.
   void shrinkToFit();
   /// Empties the text and hands back all of its room.
@@ -47,12 +54,15 @@ public:
 private:
   /// Makes room for at least one more unit and the NUL behind it.
   void grow();
-  /// False, leaving the text as it was, when memory runs out.
+  /// The platform's part: the block holding the units, resized keeping what it holds, or
+  /// false, leaving the text as it was, when memory runs out; freed; set aside.
   bool resizeBlock(std::size_t newRoom);
+  void freeBlock();
 
   wchar_t* units = nullptr;
   std::size_t length = 0;
-  std::size_t room = 0; ///< Units the block holds besides the terminating NUL.
+  std::size_t room = 0;        ///< Units the block holds besides the terminating NUL.
+  std::size_t setAside = 0;    ///< Units the range set aside can hold (Windows), or 0.
 };
 
 } // namespace nuv_host

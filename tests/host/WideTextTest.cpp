@@ -46,4 +46,26 @@ TEST(WideText, CopiesAreApartAndMovesLeaveNothingBehind) {
   EXPECT_EQ(moved.view(), original.view());
 }
 
+TEST(WideText, KeepsEveryUnitWithRoomSetAsideWithinItPastItAndShrunk) {
+  for (const std::size_t units : {std::size_t{1} << 16, std::size_t{3} << 20}) {
+    WideText text(L"start");
+    std::wstring expected = L"start";
+    text.setAsideRoom(std::size_t{1} << 20);
+    for (std::size_t i = 0; i < units; ++i) {
+      const auto unit = static_cast<wchar_t>(L'a' + i % 26);
+      text.push_back(unit);
+      expected.push_back(unit);
+    }
+    ASSERT_EQ(text.view(), expected) << units << " units";
+    text.shrinkToFit();
+    EXPECT_EQ(text.view(), expected);
+    const WideText copy = text;
+    WideText moved = std::move(text);
+    EXPECT_EQ(copy.view(), expected);
+    EXPECT_EQ(moved.view(), expected);
+    moved.release();
+    EXPECT_TRUE(moved.empty());
+  }
+}
+
 } // namespace
