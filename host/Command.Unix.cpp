@@ -52,9 +52,6 @@ private:
   long error = 0;
 };
 
-/// The signals the host ignores or catches itself, which the command gets with their defaults.
-constexpr int signalsReset[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
-
 /// Set by the handler while the command runs.
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -62,17 +59,18 @@ extern "C" void noteInterrupt(int) { interrupted = 1; }
 
 /// Keeps the terminal's interrupt and quit signals from ending the host while it lives: the
 /// command, in the same process group, gets them too and ends, and the host goes on to show
-/// how it ended. A caught signal is reset to its default in the command when it starts.
+/// how it ended. A signal the host was started ignoring (as a shell starts background jobs)
+/// stays ignored, for the command too.
 class InterruptsNoted {
 public:
   InterruptsNoted() {
     interrupted = 0;
-    struct sigaction note {};
-    note.sa_handler = noteInterrupt;
-    note.sa_flags = SA_RESTART;
-    sigemptyset(&note.sa_mask);
-    sigaction(SIGINT, &note, &previousInterrupt);
-    sigaction(SIGQUIT, &note, &previousQuit);
+    // The host ignores these itself; the command gets them as a program expects them.
+    sigemptyset(&reset);
+    sigaddset(&reset, SIGPIPE);
+    sigaddset(&reset, SIGXFSZ);
+    note(SIGINT, previousInterrupt);
+    note(SIGQUIT, previousQuit);
   }
   ~InterruptsNoted() {
     sigaction(SIGINT, &previousInterrupt, nullptr);
@@ -82,25 +80,37 @@ public:
   InterruptsNoted& operator=(const InterruptsNoted&) = delete;
 
   bool came() const { return interrupted != 0; }
+  /// The signals the command gets with their default handling.
+  const sigset_t& resetInCommand() const { return reset; }
 
 private:
+  void note(int signal, struct sigaction& previous) {
+    struct sigaction noting {};
+    noting.sa_handler = noteInterrupt;
+    noting.sa_flags = SA_RESTART;
+    sigemptyset(&noting.sa_mask);
+    sigaction(signal, &noting, &previous);
+    if (previous.sa_handler == SIG_IGN)
+      sigaction(signal, &previous, nullptr);
+    else
+      sigaddset(&reset, signal);
+  }
+
+  sigset_t reset;
   struct sigaction previousInterrupt {};
   struct sigaction previousQuit {};
 };
 
 /// Starts the command with both its output streams on `output`; the process id, or the
 /// outcome of a command that could not start.
-std::variant<pid_t, CommandOutcome> start(const std::vector<std::string>& command, int output) {
+std::variant<pid_t, CommandOutcome> start(const std::vector<std::string>& command, int output,
+                                          const sigset_t& defaults) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : signalsReset)
-    sigaddset(&defaults, signal);
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -165,7 +175,7 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   if (pipe2(ends, O_CLOEXEC) != 0)
     return {CommandOutcome::Kind::CannotRun, errno, std::strerror(errno)};
   const InterruptsNoted interrupts;
-  std::variant<pid_t, CommandOutcome> started = start(command, ends[1]);
+  std::variant<pid_t, CommandOutcome> started = start(command, ends[1], interrupts.resetInCommand());
   ::close(ends[1]);
   if (const auto* failed = std::get_if<CommandOutcome>(&started)) {
     ::close(ends[0]);

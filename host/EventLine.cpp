@@ -171,9 +171,12 @@ void EventLineParser::takeWordBytes(std::string_view bytes) {
     takeHeldBytes(bytes);
     return;
   }
-  // Message words are short, so joining the bytes held with the word costs nothing.
-  const std::string word = held + std::string(bytes.substr(0, blank));
-  const std::optional<Level> messageWord = messageLevel(word);
+  // Only a word as short as "warning" can be a message word; joining such a word's pieces
+  // costs nothing.
+  constexpr std::size_t longestMessageWord = 7;
+  const std::optional<Level> messageWord = held.size() + blank <= longestMessageWord
+                                               ? messageLevel(held + std::string(bytes.substr(0, blank)))
+                                               : std::nullopt;
   if (!messageWord) {
     stage = Stage::Held;
     takeHeldBytes(bytes);

@@ -16,10 +16,10 @@ public:
   TextLine(std::size_t longestPart, const std::function<bool(const WideText&)>& onLine)
       : longestPart(longestPart), onLine(onLine) {}
 
-  /// False once onLine has asked to stop.
-  bool take(std::string_view piece) {
+  /// Does nothing once onLine has asked to stop.
+  void take(std::string_view piece) {
     if (stopped || piece.empty())
-      return !stopped;
+      return;
     endsWithCarriageReturn = piece.back() == '\r';
     while (!piece.empty() && !stopped) {
       // A full part goes on only when more follows, so a line never ends with an empty part.
@@ -32,7 +32,6 @@ public:
       partBytes += now.size();
       piece.remove_prefix(now.size());
     }
-    return !stopped;
   }
 
   /// Hands on the rest of the line; false when onLine asks to stop.
