@@ -45,7 +45,8 @@ carriage return is dropped, and so is a UTF-8 byte order mark at the very start.
 UTF-8; invalid sequences become U+FFFD. A line with an unknown word, a missing or invalid
 result word, white space before its word or a NUL character is reported on standard error
 with its line number and skipped, and so is a line too long to hold in memory (over 256 MiB,
-or more than memory allows), with its length.
+or more than memory allows), with its length. A line is reported once it has ended: on an
+endless one, such as /dev/zero gives, the host reads on in little memory until interrupted.
 
 When standard output and standard error are one terminal, the host's reports wait until the
 message row in progress is done, then stand on rows of their own.
