@@ -27,11 +27,9 @@ BOOL WINAPI noteInterrupt(DWORD event) {
 }
 } // namespace
 
-bool waitForInterrupt(bool caught) {
-  if (caught)
-    SetConsoleCtrlHandler(noteInterrupt, TRUE);
-  return WaitForSingleObject(interruptCame, 60000) == WAIT_OBJECT_0;
-}
+void catchInterrupt() { SetConsoleCtrlHandler(noteInterrupt, TRUE); }
+
+bool waitForInterrupt() { return WaitForSingleObject(interruptCame, 60000) == WAIT_OBJECT_0; }
 
 } // namespace test_command
 

@@ -62,9 +62,10 @@ int run(const std::vector<std::string>& arguments) {
     return 3;
   }
   if (what == "wait-for-interrupt" || what == "survive-interrupt") {
-    const bool caught = what == "survive-interrupt";
+    if (what == "survive-interrupt")
+      catchInterrupt();
     writeToTerminal("ready\n");
-    return waitForInterrupt(caught) ? 0 : 4;
+    return waitForInterrupt() ? 0 : 4;
   }
   write(stderr, "nuv_test_command: unknown request \"" + what + "\"\n");
   return 2;

@@ -40,8 +40,10 @@ int run(const std::vector<std::string>& arguments);
 /// What each platform does its own way.
 void writeToTerminal(const std::string& text);
 void raiseSignal(int signal);
-/// Waits at most a minute for the terminal's interrupt; true when it came and was caught.
-bool waitForInterrupt(bool caught);
+/// From now on the terminal's interrupt is caught rather than ending the command.
+void catchInterrupt();
+/// Waits at most a minute for the interrupt; true when it came and was caught.
+bool waitForInterrupt();
 
 } // namespace test_command
 
