@@ -1,10 +1,13 @@
 // Fuzzes the host's line reader and event grammar. Checked for every input:
 //   - every line yields exactly one event or one error, unless it is blank or a comment;
 //   - errors are one line of printable ASCII naming the source and the line;
-//   - an event's text holds no NUL, and a result comes only from "ok" or "fail".
+//   - an event's text holds no NUL, and a result comes only from "ok" or "fail";
+//   - a line read a piece at a time, the pieces cut anywhere, reads as the whole line does,
+//     and the reads of the input may give any number of bytes.
 #include "EventLine.h"
 #include "Replay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +57,7 @@ void checkLine(const std::string& line) {
   } else if (const auto* rejected = std::get_if<RejectedLine>(&parsed)) {
     check(isPrintableAsciiLine(rejected->reason), "a reason that is not one line of printable ASCII");
   } else if (const auto* message = std::get_if<MessageEvent>(&std::get<Event>(parsed))) {
-    check(message->text.find(L'\0') == std::wstring::npos, "a NUL in an event's text");
+    check(message->text.view().find(L'\0') == std::wstring_view::npos, "a NUL in an event's text");
     check(line.find('\0') == std::string::npos, "an event from a line holding a NUL");
   } else {
     std::string word = line;
@@ -62,6 +65,42 @@ void checkLine(const std::string& line) {
       word.pop_back();
     check(word.size() > 7 && (word.substr(7) == "ok" || word.substr(7) == "fail"), "a result from another word");
   }
+}
+
+/// The outcome in words, to compare two of them.
+std::string describe(const ParsedLine& parsed) {
+  if (std::holds_alternative<SkippedLine>(parsed))
+    return "skipped";
+  if (const auto* rejected = std::get_if<RejectedLine>(&parsed))
+    return "rejected " + rejected->reason;
+  if (const auto* message = std::get_if<MessageEvent>(&std::get<Event>(parsed))) {
+    std::string text = "message " + std::to_string(static_cast<int>(message->level)) + " ";
+    for (const wchar_t c : message->text)
+      text += std::to_string(static_cast<unsigned long>(c)) + ",";
+    return text;
+  }
+  return std::get<ResultEvent>(std::get<Event>(parsed)).success ? "ok" : "fail";
+}
+
+/// Feeds the line in pieces whose sizes come from `seed`, 1 to 8 bytes each.
+ParsedLine parseInPieces(const std::string& line, bool firstLine, std::uint8_t seed) {
+  EventLineParser parser(firstLine);
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t size = 1 + (seed + at) % 8;
+    parser.feed(std::string_view(line).substr(at, size));
+    at += size;
+  }
+  return parser.finish();
+}
+
+/// The input as a stream whose reads give 1 to 16 bytes each, as a slow pipe would.
+ByteSource memoryBytes(const std::string& input, std::uint8_t seed) {
+  return [&input, seed, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    const std::size_t count = std::min({size, input.size() - at, std::size_t{1} + (seed + at) % 16});
+    std::copy_n(input.data() + at, count, buffer);
+    at += count;
+    return ReadResult{count, 0};
+  };
 }
 
 } // namespace
@@ -75,22 +114,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool markedStart = i == 0 && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0;
     const std::string line = markedStart ? lines[0].substr(3) : lines[i];
     checkLine(line);
-    skipped += std::holds_alternative<SkippedLine>(parseEventLine(line)) ? 1 : 0;
+    const ParsedLine whole = parseEventLine(line);
+    check(describe(parseInPieces(lines[i], i == 0, size > 0 ? data[0] : 0)) == describe(whole),
+          "a line read in pieces reads otherwise than whole");
+    skipped += std::holds_alternative<SkippedLine>(whole) ? 1 : 0;
   }
-  if (input.empty())
-    return 0;
 
-  std::FILE* stream = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
-  check(stream != nullptr, "cannot read the input from memory");
+  LineReader reader(memoryBytes(input, size > 1 ? data[1] : 0));
   std::size_t events = 0;
   std::size_t rejected = 0;
   const ReplaySummary summary = replayLines(
-      stream, "fuzz", [&](const Event&) { ++events; },
+      reader, "fuzz",
+      [&](const Event&) {
+        ++events;
+        return true;
+      },
       [&](const std::string& error) {
         ++rejected;
         check(isPrintableAsciiLine(error) && error.rfind("fuzz:", 0) == 0, "an error not naming its source");
       });
-  std::fclose(stream);
   check(summary.readError == 0, "a read error on memory");
   check(summary.rejectedLines == rejected, "rejections miscounted");
   check(events + rejected + skipped == lines.size(), "a line yielded no event and no error, or two");

@@ -1,19 +1,19 @@
 #include "CommandLine.h"
 
-#include <optional>
-
 namespace nuv_host {
 
 namespace {
 
 constexpr char usage[] = R"(Usage: nuv_host [--module PATH]... [--keep-loaded] [FILE]
        nuv_host [--module PATH]... [--keep-loaded] --demo
-       nuv_host --help
+       nuv_host [--module PATH]... [--keep-loaded] run [--show-output]
+                [--level error|warning|info|debug] MESSAGE -- COMMAND [ARG]...
+       nuv_host --help | --version
 
 Loads plug-in modules and replays log events through the framework's log, from FILE or,
 without one, from standard input. Without --module it loads nuv_ConsoleLog (nuv_ConsoleLog_d
 in a Debug build) from its own folder, which writes each message on a row of its own and
-each result as a tag.
+each result as a tag. The last row is ended when the host ends.
 
 Options:
   --module PATH  load the module at PATH instead; repeat it to load several, in order.
@@ -22,6 +22,18 @@ Options:
                  a short message, a tag on the row after a long one, and a failure.
   --keep-loaded  end with the modules still loaded; the platform detaches them at exit.
   --help         print this help and exit.
+  --version      print the host's version and exit.
+
+Running a command, for scripts: "run" logs MESSAGE (at info, or at the --level given), runs
+COMMAND with its arguments, standard input passed on and standard output and standard error
+captured together in the order written, then logs "result ok" when the command exits with
+status 0 and "result fail" otherwise. After a failure, or always with --show-output, each
+line the command wrote follows as a debug message, shown safely. The host exits with the
+command's status: 128+N when signal N ended it, 127 when it is not found, 126 when it cannot
+be run, each with a line on standard error. An interrupt (Ctrl-C) goes to the command; the
+host waits for it to end and shows the failure, also when the command then exits with 0
+(the host then exits as an interrupted command does: 130). An input file named "run" is
+given as ./run.
 
 Input, one event a line:
   error TEXT     warning TEXT     info TEXT     debug TEXT     result ok     result fail
@@ -32,12 +44,35 @@ are empty or hold only spaces and tabs, and lines starting with "#", are skipped
 carriage return is dropped, and so is a UTF-8 byte order mark at the very start. Text is
 UTF-8; invalid sequences become U+FFFD. A line with an unknown word, a missing or invalid
 result word, white space before its word or a NUL character is reported on standard error
-with its line number and skipped.
+with its line number and skipped, and so is a line too long to hold in memory (over 256 MiB,
+or more than memory allows), with its length. A line is reported once it has ended: on an
+endless one, such as /dev/zero gives, the host reads on in little memory until interrupted.
+
+When standard output and standard error are one terminal, the host's reports wait until the
+message row in progress is done, then stand on rows of their own.
+
+Colour: on a terminal, unless NO_COLOR is set to a non-empty value; none when TERM is unset
+or dumb. FORCE_COLOR or CLICOLOR_FORCE set to anything but 0 gives colour sequences also
+into a pipe or a file. NO_COLOR wins.
 
 Exit status: 0 when every line was good, 1 when a line was rejected, 2 for a usage error,
 an input file that cannot be read, a module that would not load or unload, or standard
-output closed or gone.
+output or standard error refusing what was written (the host stops at the first failed
+write, naming the cause). With "run", the command's status as told above, or 2 when it
+succeeded but its outcome could not be shown.
 )";
+
+std::optional<Level> levelNamed(const std::string& name) {
+  if (name == "error")
+    return Level::Error;
+  if (name == "warning")
+    return Level::Warning;
+  if (name == "info")
+    return Level::Info;
+  if (name == "debug")
+    return Level::Debug;
+  return std::nullopt;
+}
 
 /// Reads the arguments, in order, into the options.
 class ArgumentReader {
@@ -45,21 +80,29 @@ public:
   explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments(arguments) {}
 
   std::variant<HostOptions, UsageError> read() {
-    while (next < arguments.size() && !options.help) {
+    while (next < arguments.size() && !endsReading()) {
       if (std::optional<UsageError> error = readNext())
         return *error;
     }
+    if (endsReading())
+      return options;
     if (options.demo && !options.inputPath.empty())
       return UsageError{"--demo reads no input file, yet \"" + options.inputPath + "\" was named"};
+    if (options.demo && options.run)
+      return UsageError{"--demo and run cannot go together"};
     return options;
   }
 
 private:
+  bool endsReading() const { return options.help || options.version; }
+
   /// Takes in the next argument, and the path after it for --module.
   std::optional<UsageError> readNext() {
     const std::string& argument = arguments[next++];
     if (argument == "--help")
       options.help = true;
+    else if (argument == "--version")
+      options.version = true;
     else if (argument == "--demo")
       options.demo = true;
     else if (argument == "--keep-loaded")
@@ -68,6 +111,8 @@ private:
       return readModulePath();
     else if (!argument.empty() && argument.front() == '-')
       return UsageError{"unknown option \"" + argument + "\""};
+    else if (argument == "run" && options.inputPath.empty())
+      return readRun();
     else
       return readInputPath(argument);
     return std::nullopt;
@@ -90,6 +135,57 @@ private:
     return std::nullopt;
   }
 
+  /// Takes every argument that is left: run's options, MESSAGE, "--" and the command.
+  std::optional<UsageError> readRun() {
+    RunOptions run;
+    std::optional<std::string> message;
+    while (next < arguments.size()) {
+      const std::string& argument = arguments[next++];
+      if (argument == "--help" || argument == "--version") {
+        options.help = argument == "--help";
+        options.version = argument == "--version";
+        return std::nullopt;
+      }
+      if (argument == "--") {
+        if (!message)
+          return UsageError{"run needs a MESSAGE before \"--\""};
+        if (next == arguments.size())
+          return UsageError{"run needs a command after \"--\""};
+        run.message = *message;
+        run.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+        next = arguments.size();
+        options.run = std::move(run);
+        return std::nullopt;
+      }
+      if (std::optional<UsageError> error = readRunArgument(argument, run, message))
+        return error;
+    }
+    return UsageError{message ? "run needs \"--\" and a command after MESSAGE" : "run needs a MESSAGE, \"--\" and a command"};
+  }
+
+  /// An option of run, or its MESSAGE. Before MESSAGE, an argument starting with "--" is an
+  /// option; any other is the message, so that a message may start with a single "-".
+  std::optional<UsageError> readRunArgument(const std::string& argument, RunOptions& run,
+                                            std::optional<std::string>& message) {
+    if (message)
+      return UsageError{"run takes one MESSAGE before \"--\", yet both \"" + *message + "\" and \"" + argument +
+                        "\" were named"};
+    if (argument == "--show-output") {
+      run.showOutput = true;
+    } else if (argument == "--level") {
+      const std::optional<Level> level = next < arguments.size() ? levelNamed(arguments[next]) : std::nullopt;
+      if (!level)
+        return UsageError{"--level needs one of error, warning, info or debug"};
+      run.level = *level;
+      ++next;
+    } else if (argument.rfind("--", 0) == 0) {
+      return UsageError{"unknown option \"" + argument + "\" for run"};
+    } else {
+      message = argument;
+    }
+    return std::nullopt;
+  }
+
   const std::vector<std::string>& arguments;
   std::size_t next = 0;
   HostOptions options;
@@ -102,5 +198,7 @@ std::variant<HostOptions, UsageError> parseCommandLine(const std::vector<std::st
 }
 
 const char* usageText() { return usage; }
+
+std::string versionText() { return "nuv_host " NUV_VERSION "\n"; }
 
 } // namespace nuv_host

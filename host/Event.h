@@ -1,7 +1,8 @@
 #ifndef NUV_HOST_EVENT_H
 #define NUV_HOST_EVENT_H
 
-#include <string>
+#include "WideText.h"
+
 #include <variant>
 
 namespace nuv_host {
@@ -12,7 +13,7 @@ enum class Level { Error, Warning, Info, Debug };
 /// A message for the log at one level.
 struct MessageEvent {
   Level level;
-  std::wstring text;
+  WideText text;
 };
 
 /// The outcome of the operation the messages before it told of.

@@ -5,12 +5,11 @@
 namespace nuv_host {
 
 namespace {
-
 constexpr wchar_t textFormat[] = L"%s";
+}
 
-void logMessage(const MessageEvent& message) {
-  const wchar_t* text = message.text.c_str();
-  switch (message.level) {
+void logMessage(Level level, const wchar_t* text) {
+  switch (level) {
   case Level::Error:
     nuv::Log::error(textFormat, text);
     break;
@@ -26,11 +25,9 @@ void logMessage(const MessageEvent& message) {
   }
 }
 
-} // namespace
-
 void logEvent(const Event& event) {
   if (const auto* message = std::get_if<MessageEvent>(&event))
-    logMessage(*message);
+    logMessage(message->level, message->text.c_str());
   else
     nuv::Log::result(std::get<ResultEvent>(event).success);
 }

@@ -2,16 +2,21 @@
 
 #include "CommandLine.h"
 #include "Demo.h"
-#include "EventLog.h"
+#include "HostOutput.h"
 #include "HostPlatform.h"
 #include "Modules.h"
 #include "ProgramLocation.h"
 #include "Replay.h"
+#include "Run.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
+#include <optional>
+#include <utility>
 
 namespace nuv_host {
 
@@ -19,39 +24,44 @@ namespace {
 
 constexpr char standardInputName[] = "standard input";
 
-void reportError(const std::string& message) { writeText(StandardStream::Error, "nuv_host: " + message + "\n"); }
+/// Where the events come from: a file the host opened, or standard input, which stays open.
+class EventInput {
+public:
+  EventInput(std::string name, int descriptor, bool owned)
+      : name(std::move(name)), descriptor(descriptor), owned(owned) {}
+  ~EventInput() {
+    if (owned)
+      closeDescriptor(descriptor);
+  }
+  EventInput(const EventInput&) = delete;
+  EventInput& operator=(const EventInput&) = delete;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+  const std::string name; ///< The file's path as given, or "standard input".
+  const int descriptor;
 
-/// Where the events come from.
-struct EventInput {
-  std::string name; ///< The file's path as given, or "standard input".
-  std::FILE* stream;
-  std::unique_ptr<std::FILE, FileCloser> file; ///< Null for standard input, which stays open.
+private:
+  const bool owned;
 };
 
 /// Standard input for an empty path, else the file; reports a file that cannot be opened.
-std::optional<EventInput> openInput(const std::string& path) {
+std::unique_ptr<EventInput> openInput(const std::string& path, HostOutput& output) {
   if (path.empty())
-    return EventInput{standardInputName, standardInputBytes(), nullptr};
-  std::unique_ptr<std::FILE, FileCloser> file(openForReading(path));
-  if (!file) {
-    reportError("cannot open " + path + ": " + std::strerror(errno));
-    return std::nullopt;
+    return std::make_unique<EventInput>(standardInputName, standardInputDescriptor(), false);
+  const int descriptor = openForReading(path);
+  if (descriptor < 0) {
+    output.report("cannot open " + path + ": " + std::strerror(errno));
+    return nullptr;
   }
-  std::FILE* stream = file.get();
-  return EventInput{path, stream, std::move(file)};
+  return std::make_unique<EventInput>(path, descriptor, true);
 }
 
 /// The full path of each module to load: those named, or the default one beside the host.
-std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::string>& named) {
+std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::string>& named, HostOutput& output) {
   if (named.empty()) {
     // A bare file name would send the loader searching; only the host's own folder will do.
     const std::string folder = executableDirectory();
     if (folder.empty()) {
-      reportError("cannot find the host's own folder to load " NUV_DEFAULT_MODULE_FILE " from");
+      output.report("cannot find the host's own folder to load " NUV_DEFAULT_MODULE_FILE " from");
       return std::nullopt;
     }
     return std::vector<std::string>{folder + NUV_DEFAULT_MODULE_FILE};
@@ -61,7 +71,7 @@ std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::s
     std::string reason;
     const std::optional<std::string> fullPath = absolutePath(path, reason);
     if (!fullPath) {
-      reportError("cannot make " + path + " a full path: " + reason);
+      output.report("cannot make " + path + " a full path: " + reason);
       return std::nullopt;
     }
     paths.push_back(*fullPath);
@@ -69,84 +79,120 @@ std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::s
   return paths;
 }
 
-bool loadModules(const std::vector<std::string>& fullPaths, LoadedModules& modules) {
+bool loadModules(const std::vector<std::string>& fullPaths, LoadedModules& modules, HostOutput& output) {
   for (const std::string& path : fullPaths) {
     if (const std::optional<std::string> failure = modules.load(path)) {
-      reportError(*failure);
+      output.report(*failure);
       return false;
     }
   }
   return true;
 }
 
-int replay(const EventInput& input) {
-  const ReplaySummary summary = replayLines(input.stream, input.name, logEvent, reportError);
+int replay(const EventInput& input, HostOutput& output) {
+  LineReader lines(descriptorBytes(input.descriptor));
+  const ReplaySummary summary = replayLines(
+      lines, input.name, [&output](const Event& event) { return output.log(event); },
+      [&output](const std::string& rejection) { output.report(rejection); });
+  if (summary.stopped)
+    return hostFailure;
   if (summary.readError != 0) {
-    reportError("cannot read " + input.name + ": " + std::strerror(summary.readError));
+    output.report("cannot read " + input.name + ": " + std::strerror(summary.readError));
     return hostFailure;
   }
   return summary.rejectedLines > 0 ? linesRejected : everyLineGood;
 }
 
-int playDemo() {
-  for (const Event& event : demoEvents())
-    logEvent(event);
+int playDemo(HostOutput& output) {
+  for (const Event& event : demoEvents()) {
+    if (!output.log(event))
+      return hostFailure;
+  }
   return everyLineGood;
 }
 
-int endModules(LoadedModules& modules, bool keepLoaded) {
+int endModules(LoadedModules& modules, bool keepLoaded, HostOutput& output) {
   if (keepLoaded) {
     modules.keepUntilExit();
     return everyLineGood;
   }
   const std::vector<std::string> failures = modules.unloadAll();
   for (const std::string& failure : failures)
-    reportError(failure);
+    output.report(failure);
   return failures.empty() ? everyLineGood : hostFailure;
 }
 
 /// Reports standard output that cannot take the modules' text; false then.
-bool standardOutputWorks(const char* when) {
+bool standardOutputWorks(const char* when, HostOutput& output) {
   const std::optional<std::string> problem = standardOutputProblem();
   if (problem)
-    reportError(*problem + when);
+    output.report(*problem + when);
   return !problem;
 }
 
-int runOptions(const HostOptions& options) {
-  // With standard output closed, a file opened now could take its place and be written to.
-  if (!standardOutputWorks(": nothing would be shown"))
+/// The host's own text, --help or --version, on standard output.
+int print(const std::string& text, HostOutput& output) {
+  if (const long error = writeText(StandardStream::Output, text)) {
+    output.report("standard output: " + systemErrorText(error));
     return hostFailure;
-  if (options.help) {
-    writeText(StandardStream::Output, usageText());
-    return everyLineGood;
   }
+  return everyLineGood;
+}
+
+/// What the events or the command left, and a failure of the host's own at the end, make
+/// the exit status: for a replay the worse of the two tells; a command's own status stands
+/// unless it was success.
+int finalStatus(const HostOptions& options, int status, int endStatus) {
+  if (options.run)
+    return status == everyLineGood ? endStatus : status;
+  return std::max(status, endStatus);
+}
+
+int runOptions(const HostOptions& options, HostOutput& output) {
+  // With standard output closed, a file opened now could take its place and be written to.
+  if (!standardOutputWorks(": nothing would be shown", output))
+    return hostFailure;
+  if (options.help)
+    return print(usageText(), output);
+  if (options.version)
+    return print(versionText(), output);
   // The input is opened first, so that no module is loaded for an input that cannot be read.
-  std::optional<EventInput> input;
-  if (!options.demo) {
-    input = openInput(options.inputPath);
+  std::unique_ptr<EventInput> input;
+  if (!options.demo && !options.run) {
+    input = openInput(options.inputPath, output);
     if (!input)
       return hostFailure;
   }
-  const std::optional<std::vector<std::string>> modulePaths = fullModulePaths(options.modulePaths);
+  const std::optional<std::vector<std::string>> modulePaths = fullModulePaths(options.modulePaths, output);
   LoadedModules modules;
-  if (!modulePaths || !loadModules(*modulePaths, modules))
+  if (!modulePaths || !loadModules(*modulePaths, modules, output))
     return hostFailure;
-  const int replayed = options.demo ? playDemo() : replay(*input);
-  const int outputStatus = standardOutputWorks(": what the events wrote was lost") ? everyLineGood : hostFailure;
-  // The statuses rank by how bad they are: the worse one tells.
-  return std::max({replayed, outputStatus, endModules(modules, options.keepLoaded)});
+  const int status = options.demo ? playDemo(output) : options.run ? runStep(*options.run, output) : replay(*input, output);
+  output.end();
+  int endStatus = endModules(modules, options.keepLoaded, output);
+  if (output.outputFailed() || output.reportLost())
+    endStatus = hostFailure;
+  return finalStatus(options, status, endStatus);
 }
 
 } // namespace
 
 int runHost(const std::vector<std::string>& arguments) {
-  const std::variant<HostOptions, UsageError> commandLine = parseCommandLine(arguments);
-  if (const auto* usageError = std::get_if<UsageError>(&commandLine)) {
-    reportError(usageError->message + " (see nuv_host --help)");
+  HostOutput output(errorsShareTheOutputTerminal());
+  try {
+    const std::variant<HostOptions, UsageError> commandLine = parseCommandLine(arguments);
+    if (const auto* usageError = std::get_if<UsageError>(&commandLine)) {
+      output.report(usageError->message + " (see nuv_host --help)");
+      return hostFailure;
+    }
+    return runOptions(std::get<HostOptions>(commandLine), output);
+  } catch (const std::bad_alloc&) {
+    output.report("out of memory");
+    return hostFailure;
+  } catch (const std::exception& failure) {
+    output.report(std::string("internal error: ") + failure.what());
     return hostFailure;
   }
-  return runOptions(std::get<HostOptions>(commandLine));
 }
 
 } // namespace nuv_host

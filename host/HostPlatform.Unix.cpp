@@ -8,15 +8,45 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace nuv_host {
 
-void writeText(StandardStream stream, std::string_view text) {
-  std::FILE* file = stream == StandardStream::Output ? stdout : stderr;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fflush(file);
+namespace {
+
+/// Waits until the descriptor is ready for `events`; a non-blocking one would fail at once.
+void waitFor(int descriptor, short events) {
+  pollfd ready{descriptor, events, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+} // namespace
+
+long writeText(StandardStream stream, std::string_view text) {
+  const int descriptor = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+  while (!text.empty()) {
+    const ssize_t written = ::write(descriptor, text.data(), text.size());
+    if (written > 0)
+      text.remove_prefix(static_cast<std::size_t>(written));
+    else if (written < 0 && errno == EINTR)
+      continue;
+    else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      waitFor(descriptor, POLLOUT);
+    else
+      return written < 0 ? errno : EIO;
+  }
+  return 0;
+}
+
+std::string systemErrorText(long code) { return std::strerror(static_cast<int>(code)); }
+
+bool errorsShareTheOutputTerminal() {
+  struct stat output {}, error{};
+  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
+         fstat(STDERR_FILENO, &error) == 0 && output.st_rdev == error.st_rdev;
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
@@ -33,9 +63,25 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   return std::string(folder.data()) + "/" + path;
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
-std::FILE* standardInputBytes() { return stdin; }
+void closeDescriptor(int descriptor) { ::close(descriptor); }
+
+int standardInputDescriptor() { return STDIN_FILENO; }
+
+ByteSource descriptorBytes(int descriptor) {
+  return [descriptor](char* buffer, std::size_t size) {
+    for (;;) {
+      const ssize_t count = ::read(descriptor, buffer, size);
+      if (count >= 0)
+        return ReadResult{static_cast<std::size_t>(count), 0};
+      if (errno == EAGAIN || errno == EWOULDBLOCK)
+        waitFor(descriptor, POLLIN);
+      else if (errno != EINTR)
+        return ReadResult{0, errno};
+    }
+  };
+}
 
 std::optional<std::string> standardOutputProblem() {
   if (fcntl(STDOUT_FILENO, F_GETFL) == -1)
@@ -49,7 +95,9 @@ std::optional<std::string> standardOutputProblem() {
 } // namespace nuv_host
 
 int main(int argc, char** argv) {
-  // A reader that goes away fails the writes instead of ending the host unannounced.
+  // A reader that goes away, or a file that reaches its size limit, fails the writes
+  // instead of ending the host unannounced.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   return nuv_host::runHost(std::vector<std::string>(argv + 1, argv + argc));
 }

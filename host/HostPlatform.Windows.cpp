@@ -4,6 +4,8 @@
 #include "Host.h"
 #include "Utf16.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <vector>
@@ -13,29 +15,63 @@ namespace nuv_host {
 
 namespace {
 
-void writeAll(HANDLE file, std::string_view bytes) {
-  DWORD written = 0;
-  for (; !bytes.empty(); bytes.remove_prefix(written)) {
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
-      return;
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+/// 0 when every byte was written, else the error that stopped the writing.
+DWORD writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(file, bytes.data(), part, &written, nullptr) || written == 0)
+      return GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    bytes.remove_prefix(written);
   }
+  return 0;
+}
+
+/// A console shows characters, not bytes in a code page of its own choosing.
+DWORD writeToConsole(HANDLE console, std::string_view text) {
+  const std::wstring characters = utf16FromUtf8(text);
+  std::wstring_view rest = characters;
+  while (!rest.empty()) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) || written == 0)
+      return GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    rest.remove_prefix(written);
+  }
+  return 0;
 }
 
 } // namespace
 
-void writeText(StandardStream stream, std::string_view text) {
+long writeText(StandardStream stream, std::string_view text) {
   const HANDLE handle = GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-    return;
-  // A console shows characters, not bytes in a code page of its own choosing.
-  DWORD mode = 0;
-  if (GetConsoleMode(handle, &mode)) {
-    const std::wstring characters = utf16FromUtf8(text);
-    DWORD written = 0;
-    WriteConsoleW(handle, characters.data(), static_cast<DWORD>(characters.size()), &written, nullptr);
-    return;
-  }
-  writeAll(handle, text);
+    return ERROR_INVALID_HANDLE;
+  return static_cast<long>(isConsole(handle) ? writeToConsole(handle, text) : writeAll(handle, text));
+}
+
+std::string systemErrorText(long code) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&message), 0,
+                                      nullptr);
+  std::string text = length > 0 ? utf8FromUtf16(std::wstring_view(message, length)) : "system error";
+  LocalFree(message);
+  // The system's messages are sentences ending in a period and a line break.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text + " (error " + std::to_string(static_cast<unsigned long>(code)) + ")";
+}
+
+bool errorsShareTheOutputTerminal() {
+  return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && isConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
@@ -44,20 +80,31 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   std::wstring fullPath(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(widePath.c_str(), size, fullPath.data(), nullptr);
   if (length == 0 || length >= size) {
-    reason = "system error " + std::to_string(GetLastError());
+    reason = systemErrorText(static_cast<long>(GetLastError()));
     return std::nullopt;
   }
   fullPath.resize(length);
   return utf8FromUtf16(fullPath);
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(utf16FromUtf8(path).c_str(), L"rb"); }
+int openForReading(const std::string& path) {
+  return _wopen(utf16FromUtf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
 
-std::FILE* standardInputBytes() {
+void closeDescriptor(int descriptor) { _close(descriptor); }
+
+int standardInputDescriptor() {
   // Text mode would turn CRLF into LF, which the grammar does itself, and end the input
   // at the first Ctrl-Z byte.
-  _setmode(_fileno(stdin), _O_BINARY);
-  return stdin;
+  _setmode(0, _O_BINARY);
+  return 0;
+}
+
+ByteSource descriptorBytes(int descriptor) {
+  return [descriptor](char* buffer, std::size_t size) {
+    const int count = _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    return count >= 0 ? ReadResult{static_cast<std::size_t>(count), 0} : ReadResult{0, errno};
+  };
 }
 
 std::optional<std::string> standardOutputProblem() {

@@ -5,7 +5,8 @@
 // HostPlatform.Windows.cpp; each also holds the program's entry point, which takes the
 // command line as the platform gives it and hands it to runHost in UTF-8.
 
-#include <cstdio>
+#include "LineReader.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,20 +16,32 @@ namespace nuv_host {
 enum class StandardStream { Output, Error };
 
 /// Writes UTF-8 text to standard output or standard error as it stands: to a file or pipe
-/// byte for byte (a "\n" stays "\n"), to a Windows console as its characters.
-void writeText(StandardStream stream, std::string_view text);
+/// byte for byte (a "\n" stays "\n"), to a Windows console as its characters. Returns 0 when
+/// all of it was written, else the system's error code.
+long writeText(StandardStream stream, std::string_view text);
+
+/// The system's message for an error code of this platform (errno on POSIX, GetLastError on
+/// Windows), in one line.
+std::string systemErrorText(long code);
+
+/// True when standard error shows on the very terminal standard output shows on.
+bool errorsShareTheOutputTerminal();
 
 /// `path` (UTF-8) made absolute against the current directory, so that the loader takes it
 /// as it is and never searches for it; nullopt, with `reason` set, when that cannot be done.
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason);
 
-/// Opens the file at `path` (UTF-8) to read its bytes as they are; null, with errno set,
-/// when it cannot be opened.
-std::FILE* openForReading(const std::string& path);
+/// Opens the file at `path` (UTF-8) to read its bytes as they are: a descriptor of the C
+/// runtime, or -1 with errno set.
+int openForReading(const std::string& path);
+void closeDescriptor(int descriptor);
 
-/// Standard input, set to give its bytes as they are: no line end or end-of-file character
-/// is translated.
-std::FILE* standardInputBytes();
+/// Standard input's descriptor, set to give its bytes as they are: no line end or
+/// end-of-file character is translated.
+int standardInputDescriptor();
+
+/// Reads the descriptor's bytes, waiting while there are none yet; errors as errno values.
+ByteSource descriptorBytes(int descriptor);
 
 /// What keeps standard output from taking text: closed, or a pipe whose reader has gone;
 /// nullopt when nothing is known to.

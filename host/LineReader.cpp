@@ -1,21 +1,43 @@
 #include "LineReader.h"
 
-#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace nuv_host {
 
-bool LineReader::next(std::string& line) {
-  line.clear();
-  errno = 0;
-  int c = 0;
-  while ((c = std::getc(input)) != EOF && c != '\n')
-    line += static_cast<char>(c);
-  if (c == EOF && std::ferror(input)) {
-    // Some C libraries leave errno unset for a failed read; the error must still show.
-    error = errno != 0 ? errno : EIO;
+namespace {
+constexpr std::size_t bufferSize = 64 * 1024;
+}
+
+LineReader::LineReader(ByteSource source) : source(std::move(source)), buffer(bufferSize) {}
+
+bool LineReader::refill() {
+  if (ended || error != 0)
     return false;
+  const ReadResult read = source(buffer.data(), buffer.size());
+  error = read.error;
+  ended = read.error == 0 && read.count == 0;
+  start = 0;
+  end = read.error == 0 ? read.count : 0;
+  return end > 0;
+}
+
+bool LineReader::next(const std::function<void(std::string_view piece)>& take) {
+  bool lineStarted = false;
+  for (;;) {
+    if (start == end && !refill())
+      return lineStarted && error == 0;
+    lineStarted = true;
+    const char* first = buffer.data() + start;
+    const std::size_t available = end - start;
+    const void* lineEnd = std::memchr(first, '\n', available);
+    const std::size_t size = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - first) : available;
+    if (size > 0)
+      take(std::string_view(first, size));
+    start += lineEnd ? size + 1 : size;
+    if (lineEnd)
+      return true;
   }
-  return c == '\n' || !line.empty();
 }
 
 } // namespace nuv_host

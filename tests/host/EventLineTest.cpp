@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +75,21 @@ TEST_P(EventLineParsing, ReadsTheLineAsTheGrammarSays) {
   EXPECT_EQ(describe(nuv_host::parseEventLine(GetParam().line)), describe(GetParam().expected));
 }
 
-std::string caseName(const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; }
+/// The line fed to the parser `pieceSize` bytes at a time.
+ParsedLine parseInPieces(const std::string& line, std::size_t pieceSize) {
+  nuv_host::EventLineParser parser(false);
+  for (std::size_t at = 0; at < line.size(); at += pieceSize)
+    parser.feed(std::string_view(line).substr(at, pieceSize));
+  return parser.finish();
+}
+
+TEST_P(EventLineParsing, ReadsTheSameFromPiecesAsWhole) {
+  for (const std::size_t pieceSize : {1, 2, 5})
+    EXPECT_EQ(describe(parseInPieces(GetParam().line, pieceSize)), describe(GetParam().expected))
+        << "pieces of " << pieceSize << " bytes";
+}
+
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 const std::string unknownWordHelp = " (expected error, warning, info, debug or result)";
 const std::string resultWordHelp = " (expected ok or fail)";
@@ -97,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"OnlyOneCarriageReturnDropped", "info text\r\r", message(Level::Info, L"text\r")},
                       LineCase{"InnerCarriageReturnKept", "info a\rb", message(Level::Info, L"a\rb")},
                       LineCase{"ControlsKept", "info \x1B[2J", message(Level::Info, L"\x1B[2J")}),
-    caseName);
+    caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(Results, EventLineParsing,
                          ::testing::Values(LineCase{"Ok", "result ok", result(true)},
                                            LineCase{"Fail", "result fail", result(false)},
                                            LineCase{"TabSeparates", "result\tfail", result(false)},
                                            LineCase{"CarriageReturnDropped", "result ok\r", result(true)}),
-                         caseName);
+                         caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(Skipped, EventLineParsing,
                          ::testing::Values(LineCase{"Empty", "", skipped()},
@@ -114,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Skipped, EventLineParsing,
                                            LineCase{"BareHash", "#", skipped()},
                                            LineCase{"CommentRightAfterHash", "#info x", skipped()},
                                            LineCase{"CommentIsNotLookedInto", std::string("# \0 \xFF", 5), skipped()}),
-                         caseName);
+                         caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, EventLineParsing,
@@ -142,6 +157,65 @@ INSTANTIATE_TEST_SUITE_P(
                  rejected("unknown event word \"" + std::string(32, 'w') + "\"..." + unknownWordHelp)},
         LineCase{"ByteOrderMarkIsNoPartOfTheGrammar", "\xEF\xBB\xBFinfo x",
                  rejected("unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp)}),
-    caseName);
+    caseName<LineCase>);
+
+// --- Reading a line a piece at a time ---------------------------------------------------
+
+struct PieceCase {
+  const char* name;
+  std::vector<std::string> pieces;
+  bool firstLine;
+  std::size_t longestLine;
+  ParsedLine expected;
+};
+
+void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.name; }
+
+class EventLineParserCases : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(EventLineParserCases, ReadsTheLineAsItsPiecesCome) {
+  nuv_host::EventLineParser parser(GetParam().firstLine, GetParam().longestLine);
+  for (const std::string& piece : GetParam().pieces)
+    parser.feed(piece);
+  EXPECT_EQ(describe(parser.finish()), describe(GetParam().expected));
+}
+
+const std::size_t unlimited = nuv_host::longestHeldLine;
+const std::string mark = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrderMark, EventLineParserCases,
+    ::testing::Values(
+        PieceCase{"SkippedOnTheFirstLine", {mark + "info x"}, true, unlimited, message(Level::Info, L"x")},
+        PieceCase{"SkippedWhenSplitAcrossPieces", {"\xEF", "\xBB", "\xBFinfo x"}, true, unlimited,
+                  message(Level::Info, L"x")},
+        PieceCase{"TextOnLaterLines", {mark + "info x"}, false, unlimited,
+                  rejected("unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp)},
+        PieceCase{"PartOfOneIsText", {"\xEF\xBB", "info x"}, true, unlimited,
+                  rejected("unknown event word \"\\xef\\xbbinfo\"" + unknownWordHelp)},
+        PieceCase{"AloneLeavesAnEmptyLine", {mark}, true, unlimited, skipped()},
+        PieceCase{"BeforeAComment", {mark + "# note"}, true, unlimited, skipped()},
+        PieceCase{"NotCountedInTheNulsPlace", {mark + "info a", std::string(1, '\0')}, true, unlimited,
+                  rejected("NUL character at byte 7")}),
+    caseName<PieceCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Length, EventLineParserCases,
+    ::testing::Values(
+        PieceCase{"MessageOfTheLongestLengthHeld", {"info ", "abc"}, false, 8, message(Level::Info, L"abc")},
+        PieceCase{"LongerMessageRejectedWithItsLength", {"info ", "abcd", "efgh"}, false, 8,
+                  rejected("line too long to hold in memory (13 bytes)")},
+        PieceCase{"LongerWordRejected", {"abcdefghij"}, false, 8,
+                  rejected("line too long to hold in memory (10 bytes)")},
+        PieceCase{"CarriageReturnCounted", {"abcdefgh\r"}, false, 8,
+                  rejected("line too long to hold in memory (9 bytes)")},
+        PieceCase{"LongCommentSkipped", {"# ", std::string(100, 'c')}, false, 8, skipped()},
+        PieceCase{"LongLineOfNulsRejectedForTheFirst", {std::string(100, '\0')}, false, 8,
+                  rejected("NUL character at byte 1")},
+        PieceCase{"NulWithinTheLimitTellsInOnePiece", {"abc" + std::string(1, '\0') + std::string(100, 'x')}, false,
+                  8, rejected("NUL character at byte 4")},
+        PieceCase{"NulPastTheLimitComesTooLate", {"abcdefghij" + std::string(1, '\0')}, false, 8,
+                  rejected("line too long to hold in memory (11 bytes)")}),
+    caseName<PieceCase>);
 
 } // namespace

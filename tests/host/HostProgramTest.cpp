@@ -1,88 +1,19 @@
 // The shipped nuv_host, run as a child process with its standard output on a file, where the
 // real core writes plain UTF-8 text: each message starts with "\n", each tag stands from
-// column 56, padded with spaces.
-#include "ChildProcess.h"
+// column 56, padded with spaces, and the last row is ended.
 #include "CommandLine.h"
 #include "Demo.h"
-#include "TestPaths.h"
+#include "HostProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Arguments = std::vector<std::string>;
-
-const std::string testsFolder = executableDirectory();
-const std::string hostFile = testing_support::shippedFile(NUV_HOST_FILE);
-const std::string pluginFile = testing_support::shippedFile(testing_support::pluginFileName());
-const std::string coreFile = testing_support::shippedFile(NUV_CORE_FILE);
-
-const std::string ok = "[  OK  ]";
-const std::string fail = "[ FAIL ]";
-const std::string replacement = "\xEF\xBF\xBD";
-
-std::string spaces(std::size_t count) { return std::string(count, ' '); }
-
-/// Paths are UTF-8; on Windows they are opened by their UTF-16 form.
-std::filesystem::path fileSystemPath(const std::string& path) { return std::filesystem::u8path(path); }
-
-/// A folder of this test process's own for the files it writes, so that test runs at the
-/// same time never share one; removed at the end.
-class ScratchFolder {
-public:
-  ScratchFolder() { std::filesystem::create_directory(fileSystemPath(path)); }
-  ~ScratchFolder() { std::filesystem::remove_all(fileSystemPath(path)); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string path = testsFolder + "HostProgramTests-" + std::to_string(std::random_device()()) + "/";
-};
-
-const ScratchFolder scratch;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(fileSystemPath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-/// A file in the scratch folder holding the bytes; removed at the end.
-class TemporaryFile {
-public:
-  TemporaryFile(const std::string& name, const std::string& bytes) : path(scratch.path + name) {
-    std::ofstream(fileSystemPath(path), std::ios::binary) << bytes;
-  }
-  ~TemporaryFile() { std::filesystem::remove(fileSystemPath(path)); }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  const std::string path;
-};
-
-struct HostRun {
-  int exitCode;
-  std::string output; ///< What reached the host's standard output file.
-  std::string errors;
-};
-
-/// Runs the host in the tests' folder, away from the shipped files, so that only the
-/// host's own folder can supply its default module.
-HostRun runHost(const Arguments& arguments, const std::string& input = "") {
-  const std::string outputFile = scratch.path + "output";
-  testing_support::ChildOptions options;
-  options.standardInput = input;
-  options.standardOutputFile = outputFile;
-  options.workingDirectory = testsFolder;
-  const testing_support::ChildResult result = testing_support::runProgram(hostFile, arguments, options);
-  return {result.exitCode, readFile(outputFile), result.standardError};
-}
+using namespace host_testing;
 
 std::string caseName(const char* name) { return name; }
 
@@ -110,36 +41,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineProtocol,
     ::testing::Values(
         ProtocolCase{"NoInput", "", ""},
-        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd"},
-        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok},
-        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail},
+        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd\n"},
+        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok + "\n"},
+        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail + "\n"},
         ProtocolCase{"TagBesideA48ColumnMessage", "info " + std::string(48, 'x') + "\nresult ok\n",
-                     "\n" + std::string(48, 'x') + spaces(8) + ok},
+                     "\n" + std::string(48, 'x') + spaces(8) + ok + "\n"},
         ProtocolCase{"TagAfterA49ColumnMessage", "info " + std::string(49, 'x') + "\nresult fail\n",
-                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail},
-        ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail},
-        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na"},
-        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok},
-        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D"},
-        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok},
-        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  "},
-        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab"},
-        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok},
+                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
+        ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail + "\n"},
+        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na\n"},
+        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok + "\n"},
+        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D\n"},
+        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok + "\n"},
+        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  \n"},
+        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab\n"},
+        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok + "\n"},
         ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %999999999d %%\n",
-                     "\n100% %s %d %n %ls %999999999d %%"},
+                     "\n100% %s %d %n %ls %999999999d %%\n"},
         ProtocolCase{"Utf8Text", "info caf\xC3\xA9 \xE2\x9C\x93\nresult ok\n",
-                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok},
+                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
         ProtocolCase{"WideCharactersTakeTwoColumns", "info \xF0\x9F\x98\x80\xE6\x97\xA5\nresult ok\n",
-                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok},
+                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
         ProtocolCase{"InvalidUtf8Replaced", "info g\xFFh\xC0\xAFi\xED\xA0\x80j\xF4\x90\x80\x80\n",
                      "\ng" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
-                         replacement + "j" + replacement + replacement + replacement + replacement},
-        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok},
-        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87"},
+                         replacement + "j" + replacement + replacement + replacement + replacement + "\n"},
+        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
+        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
         ProtocolCase{"TitleClipboardAndDeviceControlShownNotObeyed", "info \x1B]0;t\x07\x1B]52;c;aGk=\x1B\\\x1BPq\x1B\\\n",
-                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\"},
-        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E"},
-        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na"}),
+                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
+        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E\n"},
+        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na\n"}),
     [](const auto& info) { return caseName(info.param.name); });
 
 // --- Rejected lines -------------------------------------------------------------------------
@@ -158,7 +89,7 @@ TEST_P(RejectedLine, IsReportedWithItsSourceAndNumberAndTheRestGoesOn) {
   const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n");
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok);
+  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -180,7 +111,7 @@ TEST(HostInput, CountsEveryLineAndReportsEachRejectedOne) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:3: unknown event word \"bad1\" (expected error, warning, info, debug "
                         "or result)\nnuv_host: standard input:6: missing result word (expected ok or fail)\n");
-  EXPECT_EQ(run.output, "\na" + spaces(55) + ok);
+  EXPECT_EQ(run.output, "\na" + spaces(55) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -191,7 +122,7 @@ TEST(HostInput, ReadsTheNamedFileInsteadOfStandardInput) {
 
   const HostRun run = runHost({events.path}, "info from standard input\n");
 
-  EXPECT_EQ(run.output, "\nfrom the file");
+  EXPECT_EQ(run.output, "\nfrom the file\n");
   EXPECT_EQ(run.errors, "nuv_host: " + events.path +
                             ":2: unknown event word \"notice\" (expected error, warning, info, debug or result)\n");
   EXPECT_EQ(run.exitCode, 1);
@@ -202,7 +133,7 @@ TEST(HostInput, TakesFileNamesBeyondAscii) {
 
   const HostRun run = runHost({events.path});
 
-  EXPECT_EQ(run.output, "\nread");
+  EXPECT_EQ(run.output, "\nread\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -268,7 +199,7 @@ TEST(HostInput, ReplaysALineOfOneMebibyte) {
 
   const HostRun run = runHost({}, "info " + text + "\nresult ok\n");
 
-  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok) << "output of " << run.output.size() << " bytes";
+  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok + "\n") << "output of " << run.output.size() << " bytes";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -278,7 +209,7 @@ TEST(HostInput, CutsAWordOfOneMebibyteShortInItsReport) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:1: unknown event word \"" + std::string(32, 'w') +
                             "\"... (expected error, warning, info, debug or result)\n");
-  EXPECT_EQ(run.output, "\nafter");
+  EXPECT_EQ(run.output, "\nafter\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -324,12 +255,24 @@ TEST(HostHelp, PrintsTheUsageOnStandardOutputAndDoesNothingElse) {
   }
 }
 
-TEST(HostHelp, TellsTheGrammarAndTheExitStatuses) {
+TEST(HostHelp, TellsTheGrammarRunColourAndTheExitStatuses) {
   const std::string usage = nuv_host::usageText();
   for (const char* part :
-       {"Usage: nuv_host", "--module PATH", "--demo", "--keep-loaded", "--help", "error TEXT", "warning TEXT",
-        "info TEXT", "debug TEXT", "result ok", "result fail", "\"#\"", "U+FFFD", "Exit status: 0"})
+       {"Usage: nuv_host", "--module PATH", "--demo", "--keep-loaded", "--help", "--version", "error TEXT",
+        "warning TEXT", "info TEXT", "debug TEXT", "result ok", "result fail", "\"#\"", "U+FFFD", "Exit status: 0",
+        "run [--show-output]", "[--level error|warning|info|debug] MESSAGE -- COMMAND [ARG]...", "128+N", "127",
+        "126", "Ctrl-C", "too long to hold in memory", "NO_COLOR", "FORCE_COLOR", "CLICOLOR_FORCE", "TERM"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+TEST(HostVersion, PrintsTheHostsVersionAndDoesNothingElse) {
+  testing_support::ChildOptions options;
+  options.standardInput = "info not replayed\n";
+  const testing_support::ChildResult run = testing_support::runProgram(hostFile, {"--version"}, options);
+
+  EXPECT_EQ(run.standardOutput, "nuv_host " NUV_VERSION "\n");
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 // --- Standard output that cannot take the text -------------------------------------------
@@ -354,6 +297,165 @@ TEST(HostOutput, ReaderThatHasGoneFailsTheWritesAndTheHostSaysSo) {
     EXPECT_EQ(run.exitCode, 2) << "ended by a signal, or reported success";
   }
 }
+
+struct WriteFailureCase {
+  const char* name;
+  Arguments arguments;
+  std::string input;
+  std::string outputFile;
+  bool readOnly;
+  std::string cause; ///< The C library's words natively; on Windows the system error code.
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedWrite : public ::testing::TestWithParam<WriteFailureCase> {};
+
+/// What a file refusing every write says natively, and under Windows.
+const bool windows = sizeof(wchar_t) == 2;
+const std::string fullDevice = windows ? "Z:\\dev\\full" : "/dev/full";
+const std::string diskFull = windows ? "(error 112)" : "No space left on device";
+const std::string writeRefused = windows ? "(error 5)" : "Bad file descriptor";
+
+TEST_P(RefusedWrite, EndsTheHostWithStatus2AndOneLineNamingTheCause) {
+  testing_support::ChildOptions options;
+  options.standardOutputFile = GetParam().outputFile;
+  options.standardOutputReadOnly = GetParam().readOnly;
+
+  const HostRun run = runHost(GetParam().arguments, GetParam().input, options);
+
+  const std::string start = "nuv_host: standard output: ";
+  EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
+  const std::string end = GetParam().cause + "\n";
+  EXPECT_TRUE(run.errors.size() >= end.size() && run.errors.compare(run.errors.size() - end.size(), end.size(), end) == 0)
+      << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.exitCode, 2) << "ended by a signal, or reported success";
+}
+
+// The line after the events is rejected only if the host went on reading after the failure.
+const std::string eventsThenABadLine = "info a\nresult ok\ninfo b\nbogus\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWrite,
+    ::testing::Values(
+        WriteFailureCase{"FullDeviceDemo", {"--demo"}, "", fullDevice, false, diskFull},
+        WriteFailureCase{"FullDeviceHelp", {"--help"}, "", fullDevice, false, diskFull},
+        WriteFailureCase{"FullDeviceVersion", {"--version"}, "", fullDevice, false, diskFull},
+        WriteFailureCase{"FullDeviceReplayStopsAtTheFirstFailure", {}, eventsThenABadLine, fullDevice, false, diskFull},
+        WriteFailureCase{"ReadOnlyDemo", {"--demo"}, "", scratchFolder() + "read-only", true, writeRefused},
+        WriteFailureCase{"ReadOnlyHelp", {"--help"}, "", scratchFolder() + "read-only", true, writeRefused},
+        WriteFailureCase{"ReadOnlyReplayStopsAtTheFirstFailure", {}, eventsThenABadLine, scratchFolder() + "read-only", true,
+                         writeRefused}),
+    [](const auto& info) { return caseName(info.param.name); });
+
+TEST(HostOutput, AFileSizeLimitEndsTheReplayWithStatus2AndTheFileCutAtTheLimit) {
+  if (windows)
+    GTEST_SKIP() << "a file-size limit is a POSIX resource limit; tests/host/wine-unix-streams.sh covers Wine";
+  testing_support::ChildOptions options;
+  options.fileSizeLimit = 4096;
+  std::string input;
+  for (int i = 0; i < 20000; ++i)
+    input += "info message " + std::to_string(i) + "\nresult ok\n";
+  input += "bogus\n";
+
+  const HostRun run = runHost({}, input, options);
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "nuv_host: standard output: File too large\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output.size(), 4096u);
+}
+
+// --- Lines too long to hold ------------------------------------------------------------------
+
+struct MemoryCase {
+  const char* name;
+  std::string line;
+  std::string reason;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+
+class LineBeyondMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(LineBeyondMemory, IsRejectedWithItsLengthAndTheLinesAfterItAreReplayed) {
+  if (windows || underSanitizer())
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  testing_support::ChildOptions options;
+  options.addressSpaceLimit = 256ull << 20;
+
+  const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n", options);
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
+  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+const std::size_t beyondTheLimit = 150u << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBeyondMemory,
+    ::testing::Values(MemoryCase{"MessageText", "info " + std::string(beyondTheLimit, 'x'),
+                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit + 5) + " bytes)"},
+                      MemoryCase{"EventWord", std::string(beyondTheLimit, 'w'),
+                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit) + " bytes)"},
+                      // What an endless input of zeros, such as /dev/zero, starts with: decided at its first byte.
+                      MemoryCase{"NulBytes", std::string(beyondTheLimit, '\0'), "NUL character at byte 1"}),
+    [](const auto& info) { return caseName(info.param.name); });
+
+// --- Reports never drive the terminal ----------------------------------------------------
+
+/// True when the text holds no byte a terminal obeys: no C0 control but the final line end,
+/// no DEL, no C1 control in UTF-8.
+bool isSafeReport(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool finalLineEnd = byte == '\n' && i + 1 == text.size();
+    if ((byte < 0x20 && !finalLineEnd) || byte == 0x7F)
+      return false;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+      return false;
+  }
+  return true;
+}
+
+struct EscapeCase {
+  const char* name;
+  Arguments arguments;
+  std::string start; ///< What the report starts with, escaped.
+  std::string shown; ///< What else it must hold, escaped.
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
+
+class EscapedReport : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapedReport, ShowsOutsideTextWithEveryControlEscaped) {
+  const HostRun run = runHost(GetParam().arguments, "info x\n");
+
+  EXPECT_EQ(run.errors.rfind("nuv_host: " + GetParam().start, 0), 0u) << run.errors;
+  EXPECT_NE(run.errors.find(GetParam().shown), std::string::npos) << run.errors;
+  EXPECT_TRUE(isSafeReport(run.errors)) << run.errors;
+  EXPECT_EQ(run.exitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapedReport,
+    ::testing::Values(
+        EscapeCase{"FileNameSettingTheTitle", {"/nonexist\x1B]2;PWNED\x07"}, "cannot open /nonexist\\x1b]2;PWNED\\x07: ",
+                   "PWNED"},
+        EscapeCase{"ModulePathWritingTheClipboard", {"--module", "/x\x1B]52;c;cHduZWQ=\x07"}, "cannot load module ",
+                   "x\\x1b]52;c;cHduZWQ=\\x07: "},
+        EscapeCase{"OptionClearingTheScreen", {"--x\x1B[2J"}, "unknown option \"--x\\x1b[2J\" (see nuv_host --help)",
+                   ""},
+        // Windows hands arguments over as UTF-16, where a byte that is not UTF-8 is U+FFFD already.
+        EscapeCase{"C1ControlAndInvalidUtf8", {"--\xC2\x9B" "2J\xFF"},
+                   "unknown option \"--\\xc2\\x9b2J" + (windows ? replacement : "\\xff") + "\"", ""},
+        EscapeCase{"LineEndInAName", {"/nonexist\nnuv_host: all is well"}, "cannot open /nonexist\\x0anuv_host: all is well: ",
+                   ""}),
+    [](const auto& info) { return caseName(info.param.name); });
 
 // --- Modules --------------------------------------------------------------------------------
 
@@ -380,7 +482,7 @@ TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
   expectLoadFailure(runHost({"--module", fileName(pluginFile)}, "info x\n"), testsFolder + fileName(pluginFile));
 
   const HostRun run = runHost({"--module", "../bin/" + fileName(pluginFile)}, "info x\n");
-  EXPECT_EQ(run.output, "\nx");
+  EXPECT_EQ(run.output, "\nx\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -389,7 +491,7 @@ TEST(HostModules, EveryNamedModuleIsLoadedInOrder) {
   for (const Arguments& arguments : {Arguments{"--module", pluginFile, "--module", coreFile},
                                      Arguments{"--module", coreFile, "--module", pluginFile}}) {
     const HostRun run = runHost(arguments, "info x\nresult ok\n");
-    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok) << arguments[1];
+    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok + "\n") << arguments[1];
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitCode, 0);
   }
@@ -408,7 +510,7 @@ std::string fileTextOf(const std::vector<nuv_host::Event>& events) {
   std::size_t column = 0;
   for (const nuv_host::Event& event : events) {
     if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event)) {
-      text += "\n" + ascii(message->text);
+      text += "\n" + ascii(std::wstring(message->text.view()));
       column = message->text.size();
       continue;
     }
@@ -425,7 +527,7 @@ std::string fileTextOf(const std::vector<nuv_host::Event>& events) {
 TEST(HostDemo, PlaysEveryLevelBothTagPlacementsAndAFailure) {
   const HostRun run = runHost({"--demo"}, "info not replayed\n");
 
-  EXPECT_EQ(run.output, fileTextOf(nuv_host::demoEvents()));
+  EXPECT_EQ(run.output, fileTextOf(nuv_host::demoEvents()) + "\n") << "the last row is ended";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 

@@ -1,50 +1,42 @@
 #include "LineReader.h"
 
-#include "ProgramLocation.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+using nuv_host::ByteSource;
+using nuv_host::LineReader;
+using nuv_host::ReadResult;
 using Lines = std::vector<std::string>;
 
-/// A file in the tests' folder holding the bytes, open for reading; removed at the end.
-class InputFile {
-public:
-  explicit InputFile(const std::string& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-    file = std::fopen(path.c_str(), "rb");
-  }
-  ~InputFile() {
-    std::fclose(file);
-    std::remove(path.c_str());
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+/// The bytes as a stream that gives at most `readSize` of them a read, as a pipe fed slowly
+/// would, then ends, or fails with `error`.
+ByteSource memoryBytes(std::string bytes, std::size_t readSize, int error = 0) {
+  return [bytes = std::move(bytes), readSize, error, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    if (at == bytes.size())
+      return ReadResult{0, error};
+    const std::size_t count = std::min({size, readSize, bytes.size() - at});
+    std::copy_n(bytes.data() + at, count, buffer);
+    at += count;
+    return ReadResult{count, 0};
+  };
+}
 
-  Lines readAll() {
-    nuv_host::LineReader reader(file);
-    Lines lines;
-    for (std::string line; reader.next(line);)
-      lines.push_back(line);
-    EXPECT_EQ(reader.readError(), 0);
-    return lines;
+Lines readAll(LineReader& reader) {
+  Lines lines;
+  std::string line;
+  while (reader.next([&line](std::string_view piece) { line.append(piece); })) {
+    lines.push_back(line);
+    line.clear();
   }
-
-private:
-  // A name of this test process's own, so that test runs at the same time never share it.
-  const std::string path =
-      executableDirectory() + "LineReaderTest-" + std::to_string(std::random_device()()) + ".input";
-  std::FILE* file = nullptr;
-};
+  return lines;
+}
 
 struct ReadCase {
   const char* name;
@@ -56,9 +48,12 @@ void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class LineReading : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(LineReading, SplitsAtLineFeedsOnlyAndKeepsEveryOtherByte) {
-  InputFile input(GetParam().bytes);
-  EXPECT_EQ(input.readAll(), GetParam().expected);
+TEST_P(LineReading, SplitsAtLineFeedsOnlyAndKeepsEveryOtherByteHoweverTheReadsFall) {
+  for (const std::size_t readSize : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 30}) {
+    LineReader reader(memoryBytes(GetParam().bytes, readSize));
+    EXPECT_EQ(readAll(reader), GetParam().expected) << "reads of " << readSize << " bytes";
+    EXPECT_EQ(reader.readError(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,5 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"NulAndCtrlZKept", std::string("g\0h\x1Ai\n", 6), {std::string("g\0h\x1Ai", 5)}},
                       ReadCase{"LongLine", std::string(3 << 20, 'x') + "\nend", {std::string(3 << 20, 'x'), "end"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineReader, HandsALongLineOnInPiecesWithoutHoldingIt) {
+  LineReader reader(memoryBytes(std::string(1 << 20, 'x') + "\n", std::size_t{1} << 30));
+  std::size_t pieces = 0;
+  std::size_t bytes = 0;
+  ASSERT_TRUE(reader.next([&](std::string_view piece) {
+    ++pieces;
+    bytes += piece.size();
+  }));
+  EXPECT_EQ(bytes, std::size_t{1} << 20);
+  EXPECT_GT(pieces, 1u) << "the whole line went on at once, so the reader held all of it";
+}
+
+TEST(LineReader, StopsAtAReadErrorAndTellsIt) {
+  LineReader reader(memoryBytes("a\nb", 1, EIO));
+  std::string line;
+  ASSERT_TRUE(reader.next([&line](std::string_view piece) { line.append(piece); }));
+  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(reader.next([](std::string_view) {})) << "a line cut short by the error counts as read";
+  EXPECT_EQ(reader.readError(), EIO);
+  EXPECT_FALSE(reader.next([](std::string_view) {}));
+}
 
 } // namespace

@@ -37,6 +37,19 @@ TEST_P(Utf8Decoding, GivesTheCodePointsOrOneReplacementPerMaximalInvalidPart) {
   EXPECT_EQ(codePoints(wideFromUtf8(GetParam().bytes)), GetParam().expected);
 }
 
+TEST_P(Utf8Decoding, DecodesTheSameFromPiecesCutAnywhere) {
+  const std::string& bytes = GetParam().bytes;
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    std::wstring text;
+    const auto append = [&text](char32_t c) { nuv_host::appendCodePoint(text, c); };
+    nuv_host::Utf8Decoder decoder;
+    decoder.decode(std::string_view(bytes).substr(0, cut), append);
+    decoder.decode(std::string_view(bytes).substr(cut), append);
+    decoder.finish(append);
+    EXPECT_EQ(codePoints(text), GetParam().expected) << "cut after byte " << cut;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Valid, Utf8Decoding,
     ::testing::Values(

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,28 +69,48 @@ void exchange(int input, const std::string& text, int output, std::string& outpu
   }
 }
 
+void limit(int resource, unsigned long long bytes) {
+  if (bytes == 0)
+    return;
+  const rlimit limits{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  if (setrlimit(resource, &limits) != 0)
+    _exit(126);
+}
+
+/// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void becomeProgram(const std::string& program, char** argv, char** envp, const ChildOptions& options,
+                                int input, int output, int error) {
+  // A session of its own: the child has no controlling terminal, so nothing it does reaches
+  // the terminal the tests run in.
+  setsid();
+  dup2(input, STDIN_FILENO);
+  if (options.standardOutputClosed) {
+    close(STDOUT_FILENO);
+  } else if (!options.standardOutputFile.empty()) {
+    const int flags = options.standardOutputReadOnly ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
+    const int file = open(options.standardOutputFile.c_str(), flags, 0644);
+    if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+      _exit(126);
+    close(file);
+  } else if (!options.standardOutputInherited) {
+    dup2(output, STDOUT_FILENO);
+  }
+  dup2(error, STDERR_FILENO);
+  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+    _exit(126);
+  limit(RLIMIT_FSIZE, options.fileSizeLimit);
+  limit(RLIMIT_AS, options.addressSpaceLimit);
+  signal(SIGPIPE, SIG_DFL);
+  execve(program.c_str(), argv, envp);
+  _exit(127);
+}
+
 } // namespace
 
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const ChildOptions& options) {
   ChildResult result;
   Pipe input, output, error;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.read, STDIN_FILENO);
-  if (options.standardOutputClosed)
-    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-  else if (!options.standardOutputFile.empty())
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.standardOutputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  else if (!options.standardOutputInherited)
-    posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
-  if (options.standardOutputReaderGone)
-    closeIfOpen(output.read);
-  posix_spawn_file_actions_adddup2(&actions, error.write, STDERR_FILENO);
-  if (!options.workingDirectory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
-
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
@@ -106,28 +126,29 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
 
-  // A session of its own: the child has no controlling terminal, so nothing it does reaches
-  // the terminal the tests run in.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  if (options.standardOutputReaderGone)
+    closeIfOpen(output.read);
+  const pid_t child = fork();
+  if (child == 0)
+    becomeProgram(program, argv.data(), envp.data(), options, input.read, output.write, error.write);
   closeIfOpen(input.read);
   closeIfOpen(output.write);
   closeIfOpen(error.write);
-  if (spawned == 0)
+  if (!options.standardOutputFile.empty() || options.standardOutputClosed)
+    closeIfOpen(output.read);
+  if (child > 0)
     exchange(input.write, options.standardInput, output.read, result.standardOutput, error.read, result.standardError);
   closeIfOpen(input.write);
   closeIfOpen(output.read);
   closeIfOpen(error.read);
 
   int status = 0;
-  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    result.exitCode = WEXITSTATUS(status);
+  if (child > 0 && waitpid(child, &status, 0) == child) {
+    if (WIFEXITED(status))
+      result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      result.signal = WTERMSIG(status);
+  }
   sigaction(SIGPIPE, &previous, nullptr);
   return result;
 }

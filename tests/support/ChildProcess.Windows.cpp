@@ -83,8 +83,11 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
     closeIfOpen(output.read);
   if (!options.standardOutputFile.empty()) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    file = CreateFileW(utf16FromUtf8(options.standardOutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Read-only, the handle refuses every write.
+    file = CreateFileW(utf16FromUtf8(options.standardOutputFile).c_str(),
+                       options.standardOutputReadOnly ? GENERIC_READ : GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                       options.standardOutputReadOnly ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     outputTarget = file;
   }
 

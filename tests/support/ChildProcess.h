@@ -8,6 +8,7 @@ namespace testing_support {
 
 struct ChildResult {
   int exitCode = -1; ///< The exit status, or -1 when the child could not be run or was killed.
+  int signal = 0;    ///< The signal that ended the child (POSIX), or 0.
   std::string standardOutput;
   std::string standardError;
 };
@@ -20,6 +21,8 @@ struct ChildOptions {
   bool standardOutputClosed = false;
   /// Standard output is a pipe whose reader has gone before the child starts.
   bool standardOutputReaderGone = false;
+  /// Standard output is standardOutputFile opened for reading only, so writes to it fail.
+  bool standardOutputReadOnly = false;
   /// The child's standard output is this process's own.
   bool standardOutputInherited = false;
   /// When set, the child starts in this folder.
@@ -27,6 +30,10 @@ struct ChildOptions {
   /// Changes to this process's environment for the child: "NAME=value" sets NAME, a bare
   /// "NAME" removes it.
   std::vector<std::string> environment;
+  /// Limits of the child's resources, in bytes, 0 for none: the largest file it may write
+  /// (RLIMIT_FSIZE) and its address space (RLIMIT_AS). POSIX only.
+  unsigned long long fileSizeLimit = 0;
+  unsigned long long addressSpaceLimit = 0;
 };
 
 /// Runs a program with its standard streams on pipes (or standard output on a file), feeds it

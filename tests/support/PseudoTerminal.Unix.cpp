@@ -11,12 +11,26 @@
 
 namespace testing_support {
 
-TerminalRun runInPseudoTerminal(const std::string& program, const std::vector<std::string>& arguments,
-                                unsigned short columns, unsigned short rows,
-                                const std::vector<std::string>& environment) {
-  TerminalRun run;
+namespace {
+
+termios settingsFor(TerminalMode mode) {
   termios settings{};
   cfmakeraw(&settings);
+  if (mode == TerminalMode::Interactive) {
+    settings.c_oflag |= OPOST | ONLCR;
+    settings.c_lflag |= ISIG;
+    settings.c_cc[VINTR] = 0x03;
+    settings.c_cc[VQUIT] = 0x1C;
+  }
+  return settings;
+}
+
+} // namespace
+
+TerminalSession::TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
+                                 unsigned short columns, unsigned short rows,
+                                 const std::vector<std::string>& environment, TerminalMode mode) {
+  termios settings = settingsFor(mode);
   winsize size{};
   size.ws_col = columns;
   size.ws_row = rows;
@@ -33,28 +47,66 @@ TerminalRun runInPseudoTerminal(const std::string& program, const std::vector<st
     envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, &settings, &size);
-  if (child < 0)
-    return run;
+  child = forkpty(&terminal, nullptr, &settings, &size);
   if (child == 0) {
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+}
 
+TerminalSession::~TerminalSession() {
+  if (child > 0)
+    finish();
+}
+
+bool TerminalSession::readMore() {
   char chunk[65536];
   for (;;) {
     const ssize_t n = read(terminal, chunk, sizeof chunk);
-    if (n > 0)
+    if (n > 0) {
       run.output.append(chunk, static_cast<std::size_t>(n));
-    else if (n == 0 || errno != EINTR)
-      break; // EIO: the program and every process it started have closed the terminal.
+      return true;
+    }
+    if (n == 0 || errno != EINTR)
+      return false; // EIO: the program and every process it started have closed the terminal.
+  }
+}
+
+bool TerminalSession::waitFor(const std::string& text) {
+  while (run.output.find(text) == std::string::npos) {
+    if (child < 0 || !readMore())
+      return false;
+  }
+  return true;
+}
+
+void TerminalSession::type(const std::string& keys) {
+  for (std::size_t at = 0; terminal >= 0 && at < keys.size();) {
+    const ssize_t n = write(terminal, keys.data() + at, keys.size() - at);
+    if (n <= 0)
+      return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+TerminalRun TerminalSession::finish() {
+  if (child < 0)
+    return run;
+  while (readMore()) {
   }
   close(terminal);
+  terminal = -1;
   int status = 0;
   if (waitpid(child, &status, 0) == child && WIFEXITED(status))
     run.exitCode = WEXITSTATUS(status);
+  child = -1;
   return run;
+}
+
+TerminalRun runInPseudoTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                                unsigned short columns, unsigned short rows,
+                                const std::vector<std::string>& environment) {
+  return TerminalSession(program, arguments, columns, rows, environment).finish();
 }
 
 } // namespace testing_support

@@ -1,0 +1,173 @@
+#include "Command.h"
+
+#include "HostPlatform.h"
+#include "Utf16.h"
+#include "WindowsCommandLine.h"
+
+#include <utility>
+#include <windows.h>
+
+namespace nuv_host {
+
+namespace {
+
+class Handle {
+public:
+  explicit Handle(HANDLE handle = nullptr) : handle(handle) {}
+  ~Handle() { close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return handle; }
+  HANDLE* receive() { return &handle; }
+  bool valid() const { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  void close() {
+    if (valid())
+      CloseHandle(handle);
+    handle = nullptr;
+  }
+
+private:
+  HANDLE handle;
+};
+
+class FileSpool final : public OutputSpool {
+public:
+  explicit FileSpool(HANDLE file) : file(file) {}
+
+  void append(const char* bytes, std::size_t size) override {
+    while (size > 0 && error == 0) {
+      DWORD written = 0;
+      if (!WriteFile(file.get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written == 0)
+        error = GetLastError() != ERROR_SUCCESS ? static_cast<long>(GetLastError()) : ERROR_WRITE_FAULT;
+      bytes += written;
+      size -= written;
+    }
+  }
+  long firstError() const override { return error; }
+  ByteSource readBack() override {
+    const LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+      const DWORD seekError = GetLastError();
+      return [seekError](char*, std::size_t) { return ReadResult{0, static_cast<int>(seekError)}; };
+    }
+    const HANDLE from = file.get();
+    return [from](char* buffer, std::size_t size) {
+      DWORD count = 0;
+      if (!ReadFile(from, buffer, static_cast<DWORD>(size), &count, nullptr))
+        return ReadResult{0, static_cast<int>(GetLastError())};
+      return ReadResult{count, 0};
+    };
+  }
+
+private:
+  Handle file;
+  long error = 0;
+};
+
+/// Set by the handler while the command runs.
+volatile LONG interrupted = 0;
+
+/// While the command runs, the console's Ctrl-C and Ctrl-Break go to it, and the host only
+/// notes them and stays, to show how the command ended.
+BOOL WINAPI noteInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    return FALSE;
+  InterlockedExchange(&interrupted, 1);
+  return TRUE;
+}
+
+class InterruptsNoted {
+public:
+  InterruptsNoted() {
+    InterlockedExchange(&interrupted, 0);
+    SetConsoleCtrlHandler(noteInterrupt, TRUE);
+  }
+  ~InterruptsNoted() { SetConsoleCtrlHandler(noteInterrupt, FALSE); }
+  InterruptsNoted(const InterruptsNoted&) = delete;
+  InterruptsNoted& operator=(const InterruptsNoted&) = delete;
+
+  bool came() const { return InterlockedCompareExchange(&interrupted, 0, 0) != 0; }
+};
+
+/// An inheritable copy of the host's standard input for the command, or null without one.
+HANDLE inheritableStandardInput() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE copy = nullptr;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE ||
+      !DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    return nullptr;
+  return copy;
+}
+
+CommandOutcome failureToStart(DWORD error) {
+  const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+  return {notFound ? CommandOutcome::Kind::NotFound : CommandOutcome::Kind::CannotRun, static_cast<long>(error),
+          systemErrorText(static_cast<long>(error))};
+}
+
+void drain(HANDLE pipe, OutputSpool& spool) {
+  char chunk[65536];
+  DWORD count = 0;
+  // The read fails with ERROR_BROKEN_PIPE once every writer has closed the pipe.
+  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0)
+    spool.append(chunk, count);
+}
+
+} // namespace
+
+std::unique_ptr<OutputSpool> OutputSpool::create(std::string& reason) {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  const DWORD folderLength = GetTempPathW(MAX_PATH + 1, folder);
+  if (folderLength == 0 || folderLength > MAX_PATH || GetTempFileNameW(folder, L"nuv", 0, name) == 0) {
+    reason = systemErrorText(static_cast<long>(GetLastError()));
+    return nullptr;
+  }
+  // Not inherited by the command, and deleted when the host closes it.
+  const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    reason = systemErrorText(static_cast<long>(GetLastError())) + " (" + utf8FromUtf16(name) + ")";
+    DeleteFileW(name);
+    return nullptr;
+  }
+  return std::make_unique<FileSpool>(file);
+}
+
+CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool) {
+  Handle readEnd, writeEnd;
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  if (!CreatePipe(readEnd.receive(), writeEnd.receive(), &inheritable, 0))
+    return failureToStart(GetLastError());
+  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+  Handle input(inheritableStandardInput());
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.get();
+  startup.hStdOutput = writeEnd.get();
+  startup.hStdError = writeEnd.get();
+  std::wstring commandLine = utf16FromUtf8(windowsCommandLine(command));
+  PROCESS_INFORMATION process{};
+  const InterruptsNoted interrupts;
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    return failureToStart(GetLastError());
+  const Handle processHandle(process.hProcess);
+  const Handle threadHandle(process.hThread);
+  writeEnd.close();
+  input.close();
+  drain(readEnd.get(), spool);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process.hProcess, &code))
+    return {CommandOutcome::Kind::CannotRun, static_cast<long>(GetLastError()),
+            systemErrorText(static_cast<long>(GetLastError()))};
+  // A process that Ctrl-C ends exits with STATUS_CONTROL_C_EXIT; Wine's ends with 0.
+  if (interrupts.came() && code == 0)
+    return {CommandOutcome::Kind::Interrupted, static_cast<long>(STATUS_CONTROL_C_EXIT), {}};
+  return {CommandOutcome::Kind::Exited, static_cast<long>(code), {}};
+}
+
+} // namespace nuv_host

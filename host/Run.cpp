@@ -1,0 +1,109 @@
+#include "Run.h"
+
+#include "Command.h"
+#include "Host.h"
+#include "HostPlatform.h"
+#include "TextLines.h"
+#include "Utf8.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace nuv_host {
+
+namespace {
+
+constexpr int signalStatusBase = 128;
+constexpr int notFoundStatus = 127;
+constexpr int cannotRunStatus = 126;
+
+bool succeeded(const CommandOutcome& outcome) {
+  return outcome.kind == CommandOutcome::Kind::Exited && outcome.code == 0;
+}
+
+int statusOf(const CommandOutcome& outcome) {
+  switch (outcome.kind) {
+  case CommandOutcome::Kind::Exited:
+    return static_cast<int>(outcome.code);
+  case CommandOutcome::Kind::Signalled:
+    return signalStatusBase + static_cast<int>(outcome.code);
+  case CommandOutcome::Kind::NotFound:
+    return notFoundStatus;
+  case CommandOutcome::Kind::Interrupted:
+    return static_cast<int>(outcome.code);
+  case CommandOutcome::Kind::CannotRun:
+    break;
+  }
+  return cannotRunStatus;
+}
+
+/// Windows' status words for crashes read best in hex, as the system documents them.
+std::string statusText(long code) {
+  const auto status = static_cast<unsigned long>(code);
+  if (status <= 255)
+    return std::to_string(status);
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "0x%08lX", status);
+  return std::to_string(status) + " (" + hex + ")";
+}
+
+/// The one line that tells why the command failed; empty when it succeeded.
+std::string failureReport(const std::string& program, const CommandOutcome& outcome) {
+  switch (outcome.kind) {
+  case CommandOutcome::Kind::Exited:
+    return outcome.code == 0 ? "" : program + " exited with status " + statusText(outcome.code);
+  case CommandOutcome::Kind::Signalled:
+    return program + " was ended by signal " + std::to_string(outcome.code) + " (" + outcome.reason + ")";
+  case CommandOutcome::Kind::NotFound:
+    return program + ": command not found";
+  case CommandOutcome::Kind::Interrupted:
+    return program + " exited with status 0 after an interrupt";
+  case CommandOutcome::Kind::CannotRun:
+    break;
+  }
+  return "cannot run " + program + ": " + outcome.reason;
+}
+
+/// Logs each line of the command's output as a debug message; false once output failed.
+bool showOutput(const std::string& program, OutputSpool& spool, HostOutput& output) {
+  LineReader lines(spool.readBack());
+  bool shown = true;
+  const int readError = readTextLines(lines, [&](const WideText& line) {
+    shown = output.logMessage(Level::Debug, line.c_str());
+    return shown;
+  });
+  if (readError != 0)
+    output.report("cannot read back the output of " + program + ": " + systemErrorText(readError));
+  return shown;
+}
+
+} // namespace
+
+int runStep(const RunOptions& run, HostOutput& output) {
+  const std::string& program = run.command.front();
+  std::string reason;
+  const std::unique_ptr<OutputSpool> spool = OutputSpool::create(reason);
+  if (!spool) {
+    output.report("cannot make a file to keep the output of " + program + " in: " + reason);
+    return hostFailure;
+  }
+  // A message that cannot be shown is a step nobody would see: the command is not run.
+  if (!output.logMessage(run.level, wideFromUtf8(run.message).c_str()))
+    return hostFailure;
+  const CommandOutcome outcome = runCapturingOutput(run.command, *spool);
+  const bool success = succeeded(outcome);
+  const int status = statusOf(outcome);
+  const int statusIfUnshown = success ? static_cast<int>(hostFailure) : status;
+  if (!output.log(ResultEvent{success}))
+    return statusIfUnshown;
+  if (spool->firstError() != 0)
+    output.report("some output of " + program + " was lost: " + systemErrorText(spool->firstError()));
+  if ((!success || run.showOutput) && !showOutput(program, *spool, output))
+    return statusIfUnshown;
+  if (!success)
+    output.report(failureReport(program, outcome));
+  return status;
+}
+
+} // namespace nuv_host

@@ -1,0 +1,123 @@
+// The shipped nuv_host with a Win32 console screen buffer as both its standard output and
+// its standard error, read back after it ends. Run inside a pseudo-terminal: only there does
+// Wine give the tests a real console.
+#include "ScreenCases.h"
+#include "Utf16.h"
+#include "WindowsCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using namespace host_testing;
+using namespace screen_cases;
+
+// Wide enough that a report naming a file in the tests' folder fits on one row.
+constexpr SHORT columns = 200;
+constexpr SHORT rows = 300; // No fewer than the console window shows.
+
+class HostConsole : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
+    ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << "no console: run this test in a pseudo-terminal (error "
+                                            << GetLastError() << ")";
+    ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{columns, rows}));
+    SetConsoleTextAttribute(buffer, 7);
+  }
+  void TearDown() override {
+    if (buffer != INVALID_HANDLE_VALUE)
+      CloseHandle(buffer);
+  }
+
+  /// Runs the host with the screen buffer as its standard output and standard error.
+  void show(const Arguments& arguments) {
+    Arguments command{hostFile};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::wstring commandLine = utf16FromUtf8(nuv_host::windowsCommandLine(command));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = buffer;
+    startup.hStdError = buffer;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << GetLastError();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+
+  std::string rowText(SHORT row) const {
+    std::wstring cells(columns, L'\0');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(buffer, cells.data(), columns, COORD{0, row}, &read);
+    cells.resize(read);
+    cells.erase(cells.find_last_not_of(L' ') + 1);
+    return utf8FromUtf16(cells);
+  }
+
+  WORD attribute(SHORT row, SHORT column) const {
+    WORD value = 0;
+    DWORD read = 0;
+    ReadConsoleOutputAttribute(buffer, &value, 1, COORD{column, row}, &read);
+    return value;
+  }
+
+  /// Expects these rows from the top, and the cursor at the start of the row after them.
+  void expectRows(const std::vector<std::string>& expected) {
+    for (std::size_t row = 0; row < expected.size(); ++row)
+      EXPECT_EQ(rowText(static_cast<SHORT>(row)), expected[row]) << "row " << row;
+    EXPECT_EQ(rowText(static_cast<SHORT>(expected.size())), "") << "a row too many";
+    CONSOLE_SCREEN_BUFFER_INFO state{};
+    GetConsoleScreenBufferInfo(buffer, &state);
+    EXPECT_EQ(state.dwCursorPosition.Y, static_cast<SHORT>(expected.size()));
+    EXPECT_EQ(state.dwCursorPosition.X, 0) << "the last row is left open";
+  }
+
+  HANDLE buffer = INVALID_HANDLE_VALUE;
+  int exitCode = -1;
+};
+
+TEST_F(HostConsole, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
+  show({"--demo"});
+
+  expectRows(demoRows());
+  EXPECT_EQ(exitCode, 0);
+}
+
+class ReportRows : public HostConsole, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportRows, NeverSplitAMessageRowNorMoveATag) {
+  const TemporaryFile events("screen events.txt", GetParam().input);
+
+  show({events.path});
+
+  expectRows(rowsOf(GetParam(), events.path));
+  EXPECT_EQ(exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportRows, ::testing::ValuesIn(reportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostConsole, RunShowsTheStepItsFailureTheOutputAndWhy) {
+  show(failingRun());
+
+  expectRows(failingRunRows());
+  EXPECT_EQ(attribute(1, 0), 15);
+  EXPECT_EQ(attribute(1, 56), 12);
+  EXPECT_EQ(attribute(2, 0), 7) << "output is shown as debug messages";
+  EXPECT_EQ(exitCode, 1);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "HostProcess.h"
+
+#include "TestPaths.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace host_testing {
+
+const std::string testsFolder = executableDirectory();
+const std::string hostFile = testing_support::shippedFile(NUV_HOST_FILE);
+const std::string pluginFile = testing_support::shippedFile(testing_support::pluginFileName());
+const std::string coreFile = testing_support::shippedFile(NUV_CORE_FILE);
+const std::string commandFile = testsFolder + NUV_TEST_COMMAND_FILE;
+
+namespace {
+
+class ScratchFolder {
+public:
+  ScratchFolder() { std::filesystem::create_directory(fileSystemPath(path)); }
+  ~ScratchFolder() { std::filesystem::remove_all(fileSystemPath(path)); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string path = testsFolder + "HostTests-" + std::to_string(std::random_device()()) + "/";
+};
+
+} // namespace
+
+const std::string& scratchFolder() {
+  static const ScratchFolder scratch;
+  return scratch.path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(fileSystemPath(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TemporaryFile::TemporaryFile(const std::string& name, const std::string& bytes) : path(scratchFolder() + name) {
+  std::ofstream(fileSystemPath(path), std::ios::binary) << bytes;
+}
+
+TemporaryFile::~TemporaryFile() { std::filesystem::remove(fileSystemPath(path)); }
+
+HostRun runHost(const Arguments& arguments, const std::string& input, testing_support::ChildOptions options) {
+  const std::string outputFile = scratchFolder() + "output";
+  options.standardInput = input;
+  if (options.standardOutputFile.empty() && !options.standardOutputClosed)
+    options.standardOutputFile = outputFile;
+  options.workingDirectory = testsFolder;
+  const testing_support::ChildResult result = testing_support::runProgram(hostFile, arguments, options);
+  const bool ownFile = options.standardOutputFile == outputFile;
+  return {result.exitCode, ownFile ? readFile(outputFile) : "", result.standardError, result.signal};
+}
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+} // namespace host_testing

@@ -1,0 +1,206 @@
+// "nuv_host run": the shipped host runs nuv_test_command between a message and its result,
+// its standard output on a file.
+#include "HostProcess.h"
+#include "TestCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace host_testing;
+
+/// The file text of a message whose tag stands beside it, and of the rows after it.
+std::string rowWithTag(const std::string& message, const std::string& tag) {
+  return "\n" + message + spaces(56 - message.size()) + tag;
+}
+
+/// Each captured line as the debug message that shows it.
+std::string shownLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += "\n" + line;
+  return text;
+}
+
+Arguments runCommand(Arguments options, const std::string& message, const Arguments& command) {
+  options.insert(options.begin(), "run");
+  options.push_back(message);
+  options.push_back("--");
+  options.push_back(commandFile);
+  options.insert(options.end(), command.begin(), command.end());
+  return options;
+}
+
+/// The name reports give the command.
+const std::string& commandName() { return commandFile; }
+
+// --- How the command ends -------------------------------------------------------------------
+
+struct OutcomeCase {
+  const char* name;
+  Arguments command;
+  int status;
+  std::string output;  ///< What follows the message's row.
+  std::string report;  ///< After "nuv_host: " and the command's name; empty for none.
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
+class RunOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) {
+  const HostRun run = runHost(runCommand({}, "Step", GetParam().command));
+
+  const bool success = GetParam().status == 0;
+  EXPECT_EQ(run.output, rowWithTag("Step", success ? ok : fail) + GetParam().output + "\n");
+  EXPECT_EQ(run.errors, GetParam().report.empty() ? "" : "nuv_host: " + commandName() + GetParam().report + "\n");
+  EXPECT_EQ(run.exitCode, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOutcome,
+    ::testing::Values(
+        OutcomeCase{"SucceedsSilently", {"write-lines", "2", "10", "0"}, 0, "", ""},
+        OutcomeCase{"FailsWithItsStatus", {"exit", "3"}, 3, "", " exited with status 3"},
+        OutcomeCase{"FailsWithTheHighestStatus", {"exit", "255"}, 255, "", " exited with status 255"},
+        OutcomeCase{"FailsWithOutputOfBothStreamsInOrder", {"write-both"}, 1,
+                    shownLines({"out 1", "err 2", "out 3", "err 4"}), " exited with status 1"},
+        OutcomeCase{"FailsShowingControlsAndInvalidUtf8Safely", {"write-controls"}, 1,
+                    shownLines({"a\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d", "e\xE2\x90\x8D"}),
+                    " exited with status 1"},
+        OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
+                    shownLines({test_command::lineText(0, 100000)}), " exited with status 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
+  const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));
+
+  EXPECT_EQ(run.output, rowWithTag("Listing", ok) +
+                            shownLines({test_command::lineText(0, 8), test_command::lineText(1, 8),
+                                        test_command::lineText(2, 8)}) +
+                            "\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Run, PassesStandardInputOn) {
+  const HostRun run = runHost(runCommand({"--show-output"}, "Echo", {"echo-input"}), "first\nsecond\n");
+
+  EXPECT_EQ(run.output, rowWithTag("Echo", ok) + shownLines({"first", "second"}) + "\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Run, LogsTheMessageAtTheLevelAskedAndShowsItsControlsSafely) {
+  const HostRun run = runHost(runCommand({"--level", "error"}, "a\x1B[2Jb\x07", {"exit", "0"}));
+
+  EXPECT_EQ(run.output, "\na\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Run, ALongMessageHasItsTagOnTheNextRow) {
+  const std::string message(60, 'm');
+  const HostRun run = runHost(runCommand({}, message, {"exit", "0"}));
+
+  EXPECT_EQ(run.output, "\n" + message + "\n" + spaces(56) + ok + "\n");
+}
+
+TEST(Run, HandsEveryArgumentOnAsItIs) {
+  const Arguments arguments{"a b", "say \"hi\"", "back\\", "back\\\\\"quote", "", "tab\tin", "caf\xC3\xA9", "-x", "--"};
+  Arguments command{"print-arguments"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+
+  const HostRun run = runHost(runCommand({"--show-output"}, "Arguments", command));
+
+  EXPECT_EQ(run.output, rowWithTag("Arguments", ok) + shownLines(arguments) + "\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// --- Output of any size -------------------------------------------------------------------
+
+TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
+  constexpr std::size_t lines = 100;
+  constexpr std::size_t lineLength = (1 << 20) - 1;
+  testing_support::ChildOptions options;
+  if (!underSanitizer())
+    options.addressSpaceLimit = 256ull << 20; // Far less than the output would take held in memory.
+
+  const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),
+                              "", options);
+
+  std::string expected = rowWithTag("Big", fail);
+  expected.reserve(lines * (lineLength + 1) + 100);
+  for (std::size_t i = 0; i < lines; ++i)
+    expected += "\n" + test_command::lineText(i, lineLength);
+  expected += "\n";
+  EXPECT_TRUE(run.output == expected) << "output of " << run.output.size() << " bytes, " << expected.size()
+                                      << " expected";
+  EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " exited with status 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
+  const std::size_t length = 3 * (1 << 20) + 5;
+  const HostRun run = runHost(runCommand({}, "Unended", {"write-unended", std::to_string(length), "1"}));
+
+  const std::string line = test_command::lineText(0, length);
+  const std::size_t part = 1 << 20;
+  EXPECT_TRUE(run.output == rowWithTag("Unended", fail) +
+                                shownLines({line.substr(0, part), line.substr(part, part), line.substr(2 * part, part),
+                                            line.substr(3 * part)}) +
+                                "\n")
+      << "output of " << run.output.size() << " bytes";
+}
+
+// --- Commands that never ran -----------------------------------------------------------------
+
+TEST(Run, ACommandNotFoundFailsWithStatus127) {
+  const std::string missing = testsFolder + "no such command";
+  const HostRun run = runHost({"run", "Missing", "--", missing, "x"});
+
+  EXPECT_EQ(run.output, rowWithTag("Missing", fail) + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
+  EXPECT_EQ(run.exitCode, 127);
+
+  const HostRun searched = runHost({"run", "Missing", "--", "nuv-no-such-command-anywhere"});
+  EXPECT_EQ(searched.errors, "nuv_host: nuv-no-such-command-anywhere: command not found\n");
+  EXPECT_EQ(searched.exitCode, 127);
+}
+
+TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
+  const TemporaryFile text("not a program.txt", "just text\n");
+  const HostRun run = runHost({"run", "Not a program", "--", text.path});
+
+  EXPECT_EQ(run.output, rowWithTag("Not a program", fail) + "\n");
+  const std::string start = "nuv_host: cannot run " + text.path + ": ";
+  EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
+  EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.exitCode, 126);
+}
+
+TEST(Run, ACommandWhoseNameCouldDriveTheTerminalIsReportedEscaped) {
+  const HostRun run = runHost({"run", "Escaped", "--", "no\x1B]2;x\x07"});
+
+  EXPECT_EQ(run.errors, "nuv_host: no\\x1b]2;x\\x07: command not found\n");
+  EXPECT_EQ(run.exitCode, 127);
+}
+
+TEST(Run, IsNotTriedWhenStandardOutputCannotShowItsMessage) {
+  testing_support::ChildOptions options;
+  options.standardOutputFile = scratchFolder() + "read-only";
+  options.standardOutputReadOnly = true;
+
+  // Had the failing command run, its status and its report would show.
+  const HostRun run = runHost({"run", "Never", "--", commandFile, "write-both"}, "", options);
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors.rfind("nuv_host: standard output: ", 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+}
+
+} // namespace

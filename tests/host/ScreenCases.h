@@ -1,0 +1,81 @@
+#ifndef NUV_TESTS_SCREENCASES_H
+#define NUV_TESTS_SCREENCASES_H
+
+// What the host must show on a terminal or console that is both its standard output and its
+// standard error, the same on both targets.
+
+#include "Demo.h"
+#include "HostProcess.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace screen_cases {
+
+inline std::string withTag(const std::string& message, const std::string& tag) {
+  return message + host_testing::spaces(56 - message.size()) + tag;
+}
+
+/// The rows of the demo, from the top.
+inline std::vector<std::string> demoRows() {
+  std::vector<std::string> rows{""};
+  for (const nuv_host::Event& event : nuv_host::demoEvents()) {
+    if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event)) {
+      rows.push_back(std::string(message->text.begin(), message->text.end()));
+      continue;
+    }
+    const std::string tag = std::get<nuv_host::ResultEvent>(event).success ? host_testing::ok : host_testing::fail;
+    if (rows.back().size() > 48)
+      rows.push_back(host_testing::spaces(56) + tag);
+    else
+      rows.back() = withTag(rows.back(), tag);
+  }
+  return rows;
+}
+
+struct ReportCase {
+  const char* name;
+  std::string input;
+  /// The rows expected from the top; "@N" stands for the report on line N, an unknown word
+  /// "bogus".
+  std::vector<std::string> rows;
+};
+
+inline void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+/// The rows of a case, its reports naming the input file.
+inline std::vector<std::string> rowsOf(const ReportCase& c, const std::string& inputFile) {
+  std::vector<std::string> rows;
+  for (const std::string& row : c.rows)
+    rows.push_back(!row.empty() && row[0] == '@'
+                       ? "nuv_host: " + inputFile + ":" + row.substr(1) +
+                             ": unknown event word \"bogus\" (expected error, warning, info, debug or result)"
+                       : row);
+  return rows;
+}
+
+inline const std::vector<ReportCase> reportCases{
+    {"BetweenAMessageAndTheNext", "info Compiling\nbogus x\ninfo next\nresult ok\n",
+     {"", "Compiling", "@2", withTag("next", host_testing::ok)}},
+    {"BeforeAResultThatStaysBesideItsMessage", "info Compiling\nbogus x\nresult ok\ninfo next\n",
+     {"", withTag("Compiling", host_testing::ok), "@2", "next"}},
+    {"SeveralInARow", "info a\nbogus\nbogus\ninfo b\n", {"", "a", "@2", "@3", "b"}},
+    {"AtTheEnd", "info a\nresult fail\nbogus\n", {"", withTag("a", host_testing::fail), "@3"}},
+    // A report before any message stands where the first message's own break would go.
+    {"BeforeAnyMessage", "bogus\ninfo a\n", {"@1", "", "a"}},
+    {"AfterAnEmptyMessage", "info a\ninfo\nbogus\ninfo b\n", {"", "a", "", "@3", "b"}},
+};
+
+/// "run" of a command that fails with output on both streams, and the rows it shows.
+inline host_testing::Arguments failingRun() {
+  return {"run", "Building", "--", host_testing::commandFile, "write-both"};
+}
+inline std::vector<std::string> failingRunRows() {
+  return {"", withTag("Building", host_testing::fail), "out 1", "err 2", "out 3", "err 4",
+          "nuv_host: " + host_testing::commandFile + " exited with status 1"};
+}
+
+} // namespace screen_cases
+
+#endif
