@@ -13,15 +13,15 @@ namespace colour_cases {
 /// is the terminal's default colour.
 inline const std::string events = "info Starting\nresult ok\nwarning Low disk\nerror Gone\ndebug Detail\n";
 
-/// As to a file: no sequence at all, spaces to the tag's column.
-inline const std::string plain = "\nStarting" + std::string(48, ' ') + "[  OK  ]\nLow disk\nGone\nDetail";
+/// As to a file: no sequence at all, spaces to the tag's column. The host ends the last row.
+inline const std::string plain = "\nStarting" + std::string(48, ' ') + "[  OK  ]\nLow disk\nGone\nDetail\n";
 /// Forced colours where no cursor sequence may go: SGR sequences only, spaces to the tag's column.
 inline const std::string plainInColour = "\n\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
-                                         "\x1b[0;92m[  OK  ]\x1b[0m\n\x1b[0;93mLow disk\x1b[0m\n\x1b[0;91mGone\x1b[0m\nDetail";
+                                         "\x1b[0;92m[  OK  ]\x1b[0m\n\x1b[0;93mLow disk\x1b[0m\n\x1b[0;91mGone\x1b[0m\nDetail\n";
 /// A terminal that takes escape sequences: colours, and a cursor move to the tag's column.
 inline const std::string terminalInColour = "\r\n\x1b[0;97mStarting\x1b[0m\x1b[57G\x1b[0;92m[  OK  ]\x1b[0m"
-                                            "\r\n\x1b[0;93mLow disk\x1b[0m\r\n\x1b[0;91mGone\x1b[0m\r\nDetail";
-inline const std::string terminalWithoutColour = "\r\nStarting\x1b[57G[  OK  ]\r\nLow disk\r\nGone\r\nDetail";
+                                            "\r\n\x1b[0;93mLow disk\x1b[0m\r\n\x1b[0;91mGone\x1b[0m\r\nDetail\r\n";
+inline const std::string terminalWithoutColour = "\r\nStarting\x1b[57G[  OK  ]\r\nLow disk\r\nGone\r\nDetail\r\n";
 
 /// Every case starts from no colour variable at all and a terminal type that takes escape
 /// sequences, then makes its changes: "NAME=value" sets NAME, a bare "NAME" removes it.

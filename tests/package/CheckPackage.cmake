@@ -92,6 +92,18 @@ if(NOT found STREQUAL imported)
   message(FATAL_ERROR "the package gave a ${CONFIG} consumer\n${found}expected\n${imported}")
 endif()
 
+# The packaged host tells the package's version.
+if(TOOLCHAIN_FILE)
+  set(host ${WINE_RUN} --prefix ${WINE_PREFIX} ${prefix}/bin/nuv_host${d}.exe)
+else()
+  set(host ${prefix}/bin/nuv_host${d})
+endif()
+execute_process(COMMAND ${host} --version RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "nuv_host ${VERSION}\n")
+  message(FATAL_ERROR "the packaged host's --version ended with ${status} and wrote\n[${output}]\n"
+                      "expected\n[nuv_host ${VERSION}\n]")
+endif()
+
 execute_process(COMMAND ${run} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REPEAT " " 14 padding)
 set(expected_output "\nA host built against the installed package${padding}[  OK  ]")
@@ -99,4 +111,4 @@ if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL expected_
   message(FATAL_ERROR "the consumer ended with ${status}, wrote\n[${output}]\nexpected\n[${expected_output}]\n"
                       "and on standard error\n[${errors}]")
 endif()
-message(STATUS "${archive}: layout as expected; a ${CONFIG} consumer built against it logs as expected")
+message(STATUS "${archive}: layout and version as expected; a ${CONFIG} consumer built against it logs as expected")
