@@ -51,9 +51,11 @@ endless one, such as /dev/zero gives, the host reads on in little memory until i
 When standard output and standard error are one terminal, the host's reports wait until the
 message row in progress is done, then stand on rows of their own.
 
-Colour: on a terminal, unless NO_COLOR is set to a non-empty value; none when TERM is unset
-or dumb. FORCE_COLOR or CLICOLOR_FORCE set to anything but 0 gives colour sequences also
-into a pipe or a file. NO_COLOR wins.
+Colour: a terminal gets colours and cursor moves; a file or a pipe gets plain text, the tags
+padded with spaces. NO_COLOR set and not empty turns colours off everywhere. FORCE_COLOR or
+CLICOLOR_FORCE set and neither empty nor 0 turns them on in files and pipes too, as colour
+sequences only. NO_COLOR wins over both. On Linux, a terminal whose TERM is unset, empty or
+"dumb" gets what a file gets.
 
 Exit status: 0 when every line was good, 1 when a line was rejected, 2 for a usage error,
 an input file that cannot be read, a module that would not load or unload, or standard
