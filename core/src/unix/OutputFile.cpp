@@ -90,6 +90,8 @@ int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeB
 
 } // namespace
 
+void noteOutOfMemory() { noteWriteError(ENOMEM); }
+
 OutputFile::OutputFile(int descriptor) : fd(descriptor), readerMayLeave(isPipeOrSocket(descriptor)) {}
 
 bool OutputFile::writeAll(const char* bytes, std::size_t size) {

@@ -3,6 +3,7 @@
 #include "TerminalConsole.h"
 
 #include <cstdlib>
+#include <new>
 #include <unistd.h>
 
 namespace nuv::detail {
@@ -18,8 +19,8 @@ bool coloursWanted() {
 std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const OutputFile standardOutput(STDOUT_FILENO);
   if (::isatty(STDOUT_FILENO))
-    return std::make_unique<TerminalConsole>(standardOutput, coloursWanted());
-  return std::make_unique<StreamConsole>(standardOutput);
+    return std::unique_ptr<ConsoleBackend>(new (std::nothrow) TerminalConsole(standardOutput, coloursWanted()));
+  return std::unique_ptr<ConsoleBackend>(new (std::nothrow) StreamConsole(standardOutput));
 }
 
 } // namespace nuv::detail

@@ -2,6 +2,7 @@
 #include "../StreamConsole.h"
 #include "WindowsConsole.h"
 
+#include <new>
 #include <windows.h>
 
 namespace nuv::detail {
@@ -10,8 +11,8 @@ std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const HANDLE standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (GetConsoleMode(standardOutput, &mode))
-    return std::make_unique<WindowsConsole>();
-  return std::make_unique<StreamConsole>(OutputFile(standardOutput));
+    return std::unique_ptr<ConsoleBackend>(new (std::nothrow) WindowsConsole());
+  return std::unique_ptr<ConsoleBackend>(new (std::nothrow) StreamConsole(OutputFile(standardOutput)));
 }
 
 } // namespace nuv::detail

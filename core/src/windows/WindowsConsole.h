@@ -3,6 +3,8 @@
 
 #include "../ConsoleBackend.h"
 
+#include <cstddef>
+
 namespace nuv::detail {
 
 /// Standard output on a Win32 console: each operation is the console call of the same name,
@@ -16,6 +18,16 @@ public:
   bool setCursorPosition(const TPoint<long>& position) override;
   /// Every call has reached the console already.
   bool flush() override { return true; }
+
+private:
+  void put(char32_t c);
+  void writeOut();
+
+  /// UTF-16 text gathered for WriteConsoleW, written a chunk at a time; kept here rather than
+  /// on the caller's stack.
+  static constexpr std::size_t chunkSize = 4096;
+  wchar_t chunk[chunkSize];
+  std::size_t used = 0;
 };
 
 } // namespace nuv::detail
