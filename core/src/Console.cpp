@@ -1,5 +1,6 @@
 #include "nuv/Console.h"
 
+#include "BriefLock.h"
 #include "ConsoleBackend.h"
 #include "Gathering.h"
 #include "NoDestructor.h"
@@ -41,9 +42,9 @@ struct Dispatch {
 };
 Dispatch dispatch;
 
-std::mutex& outputMutex() {
-  static detail::NoDestructor<std::mutex> mutex;
-  return *mutex;
+detail::BriefLock& sharedOutputLock() {
+  static detail::NoDestructor<detail::BriefLock> lock;
+  return *lock;
 }
 
 bool dispatchingHere() { return dispatch.thread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
@@ -74,7 +75,7 @@ template <typename Operation> bool onConsole(Operation&& operation) {
     const bool ok = operation(state, *backend, endsColouredRun);
     return (!endsColouredRun || backend->flush()) && ok;
   }
-  const std::lock_guard<std::mutex> lock(outputMutex());
+  const std::lock_guard<detail::BriefLock> lock(sharedOutputLock());
   ConsoleState& state = console();
   detail::ConsoleBackend* backend = backendOf(state);
   if (backend == nullptr)
@@ -90,12 +91,12 @@ namespace detail {
 
 OutputLock::OutputLock() : taken(!dispatchingHere()) {
   if (taken)
-    outputMutex().lock();
+    sharedOutputLock().lock();
 }
 
 OutputLock::~OutputLock() {
   if (taken)
-    outputMutex().unlock();
+    sharedOutputLock().unlock();
 }
 
 GatheringScope::GatheringScope() {
