@@ -2,6 +2,7 @@
 #include "WriteErrors.h"
 
 #include <cstddef>
+#include <cwchar>
 #include <type_traits>
 
 namespace nuv::detail {
@@ -117,12 +118,16 @@ DirectFormat formatEach(MessageBuffer& out, const wchar_t* next, Arguments& args
         return DirectFormat::leftToTheCLibrary;
       appended = appendString(out, va_arg(args.list, const wchar_t*));
       break;
-    case L'c':
+    case L'c': {
       if (!wideText)
         return DirectFormat::leftToTheCLibrary;
-      // A wide character travels as an int, promoted or not.
-      appended = out.append(static_cast<wchar_t>(va_arg(args.list, int)));
+      // A wide character travels as an int, promoted or not. The C library may refuse WEOF.
+      const wint_t c = static_cast<wint_t>(va_arg(args.list, int));
+      if (c == WEOF)
+        return DirectFormat::leftToTheCLibrary;
+      appended = out.append(static_cast<wchar_t>(c));
       break;
+    }
     case L'd':
     case L'i':
       appended = appendSigned(out, signedArgument(args, length));

@@ -1,9 +1,11 @@
 #include "Scenarios.h"
+#include "StackUse.h"
 
 #include "DynamicLibrary.h"
 #include "TestPaths.h"
 #include "nuv/Log.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -140,6 +142,7 @@ const std::map<std::string, std::function<void()>> all = {
        Log::debug(L"%s", L"done");
      }},
     {"threads", logFromManyThreads},
+    {"stack", [] { std::fputs(reportOf(measureStackUse()).c_str(), stderr); }},
     {"bad-input",
      [] {
        for (const BadInput& input : badInputs)

@@ -49,6 +49,7 @@ bool loadPlugin();
 ///               a warning and an error "thread T event I", then an OK result, over and over
 ///   many        manyMessages infos "message I" in a row
 ///   bad-input   each of badInputs as an info
+///   stack       the events of measureStackUse, the report of their stack use on standard error
 bool run(const std::string& name);
 
 } // namespace scenarios

@@ -1,8 +1,11 @@
 // The shipped module on the real core, writing to a real Win32 console screen buffer that
 // the test reads back.
 #include "Scenarios.h"
+#include "StackUse.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <windows.h>
@@ -118,6 +121,15 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
   EXPECT_EQ(rowText(0), L"");
   EXPECT_EQ(state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
   EXPECT_EQ(state().dwCursorPosition.Y, 1);
+}
+
+TEST_F(WindowsConsole, EachEventStaysWithinItsStackBound) {
+  const std::vector<scenarios::StackUse> uses = scenarios::measureStackUse();
+  ASSERT_EQ(uses.size(), 12u);
+  for (const scenarios::StackUse& use : uses) {
+    EXPECT_LE(use.bytes, use.limit) << use.event;
+    std::printf("%6u bytes of stack: %s\n", static_cast<unsigned>(use.bytes), use.event.c_str());
+  }
 }
 
 } // namespace

@@ -88,6 +88,13 @@ int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeB
   return 0;
 }
 
+/// writeEveryByte with SIGPIPE kept back; apart, so that other writes keep its signal sets
+/// off their stack.
+[[gnu::noinline]] int writeEveryByteToPipe(int descriptor, const char* bytes, std::size_t size) {
+  SigpipeBlock sigpipe;
+  return writeEveryByte(descriptor, bytes, size, &sigpipe);
+}
+
 } // namespace
 
 void noteOutOfMemory() { noteWriteError(ENOMEM); }
@@ -95,13 +102,7 @@ void noteOutOfMemory() { noteWriteError(ENOMEM); }
 OutputFile::OutputFile(int descriptor) : fd(descriptor), readerMayLeave(isPipeOrSocket(descriptor)) {}
 
 bool OutputFile::writeAll(const char* bytes, std::size_t size) {
-  int error = 0;
-  if (!readerMayLeave) {
-    error = writeEveryByte(fd, bytes, size, nullptr);
-  } else {
-    SigpipeBlock sigpipe;
-    error = writeEveryByte(fd, bytes, size, &sigpipe);
-  }
+  const int error = readerMayLeave ? writeEveryByteToPipe(fd, bytes, size) : writeEveryByte(fd, bytes, size, nullptr);
   if (error != 0)
     noteWriteError(error);
   return error == 0;

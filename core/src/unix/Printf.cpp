@@ -1,6 +1,6 @@
 // glibc's wide printf: "%s" and "%c" there take narrow arguments, so the format is first
-// rewritten to take them wide, and a result that does not fit the buffer is formatted again
-// into a larger one, and then into a growing memory stream.
+// rewritten to take them wide, and a result that does not fit a spare block's room is
+// formatted again into a growing memory stream.
 #include "../WideFormat.h"
 
 #include <cerrno>
@@ -11,8 +11,6 @@
 namespace nuv::detail {
 
 namespace {
-
-using FormatBuffer = WideBuffer<64>;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -49,11 +47,10 @@ bool skipLengthModifier(const wchar_t*& in) {
   return true;
 }
 
-/// Copies one conversion, from behind its "%" up to and with its conversion character, in
-/// glibc's grammar: %[N$][flags][width][.precision][length]conversion. A "%s" or "%c" without
-/// a length modifier gets an "l".
-bool copyConversion(const wchar_t*& in, wchar_t*& out) {
-  const wchar_t* const start = in;
+/// The conversion character of the conversion behind a "%", in glibc's grammar:
+/// %[N$][flags][width][.precision][length]conversion. `widened` tells whether it is a "%s" or
+/// "%c" without a length modifier.
+const wchar_t* conversionCharacter(const wchar_t* in, bool& widened) {
   skipPosition(in);
   while (isOneOf(*in, L"-+ #0'I"))
     ++in;
@@ -61,32 +58,41 @@ bool copyConversion(const wchar_t*& in, wchar_t*& out) {
   if (*in == L'.')
     skipCount(++in);
   const bool hasLength = skipLengthModifier(in);
-  out = std::wmemcpy(out, start, static_cast<std::size_t>(in - start)) + (in - start);
-  const bool widened = !hasLength && (*in == L's' || *in == L'c');
-  if (widened)
-    *out++ = L'l';
-  if (*in != L'\0')
-    *out++ = *in++;
-  return widened;
+  widened = !hasLength && (*in == L's' || *in == L'c');
+  return in;
 }
 
-/// The format with every "%s" and "%c" that has no length modifier made "%ls" and "%lc";
-/// null when there is no memory for it.
-const wchar_t* wideArgumentFormat(FormatBuffer& buffer, const wchar_t* format) {
-  const std::size_t length = std::wcslen(format);
-  // Every conversion takes two characters at least and gains one at most.
-  if (!buffer.reserve(length + length / 2 + 1))
-    return nullptr;
-  wchar_t* out = buffer.data();
-  bool rewritten = false;
-  for (const wchar_t* in = format; *in != L'\0';) {
-    const bool conversion = *in == L'%';
-    *out++ = *in++;
-    if (conversion && copyConversion(in, out))
-      rewritten = true;
+/// Calls `visit(conversion, widened)` for the conversion character of each conversion.
+template <typename Visit> void forEachConversion(const wchar_t* format, Visit&& visit) {
+  for (const wchar_t* in = std::wcschr(format, L'%'); in != nullptr && *in != L'\0';
+       in = std::wcschr(in + 1, L'%')) {
+    bool widened = false;
+    in = conversionCharacter(in + 1, widened);
+    visit(in, widened);
+    if (*in == L'\0')
+      break;
   }
-  *out = L'\0';
-  return rewritten ? buffer.data() : format;
+}
+
+/// The "%s" and "%c" conversions without a length modifier.
+std::size_t narrowConversions(const wchar_t* format) {
+  std::size_t count = 0;
+  forEachConversion(format, [&count](const wchar_t*, bool widened) { count += widened; });
+  return count;
+}
+
+/// Writes the format to `out`, every "%s" and "%c" without a length modifier made "%ls" and
+/// "%lc".
+void writeWideArgumentFormat(const wchar_t* format, wchar_t* out) {
+  const wchar_t* copied = format;
+  forEachConversion(format, [&out, &copied](const wchar_t* conversion, bool widened) {
+    if (!widened)
+      return;
+    out = std::wmemcpy(out, copied, static_cast<std::size_t>(conversion - copied)) + (conversion - copied);
+    *out++ = L'l';
+    copied = conversion;
+  });
+  std::wcscpy(out, copied);
 }
 
 bool outOfMemory() { return errno == ENOMEM; }
@@ -113,27 +119,26 @@ Printed printToMemoryStream(MessageBuffer& buffer, const wchar_t* format, va_lis
 } // namespace
 
 Printed printWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
-  FormatBuffer formatBuffer;
-  const wchar_t* wideFormat = wideArgumentFormat(formatBuffer, format);
-  if (wideFormat == nullptr)
+  // The rewritten format, when there is one, lies at the end of the text's own block, behind
+  // the room the text may take: the stack holds neither.
+  const std::size_t widenings = narrowConversions(format);
+  const std::size_t formatRoom = widenings > 0 ? std::wcslen(format) + widenings + 1 : 0;
+  if (!buffer.reserve(formatRoom + SpareBlock::keptCapacity))
     return {0, true};
+  const std::size_t room = buffer.capacity() - formatRoom;
+  const wchar_t* wideFormat = format;
+  if (widenings > 0) {
+    writeWideArgumentFormat(format, buffer.data() + room);
+    wideFormat = buffer.data() + room;
+  }
   va_list again;
   va_copy(again, args);
-  long length = std::vswprintf(buffer.data(), buffer.capacity(), wideFormat, args);
-  // Text up to the size of the spare block comes out without an allocation of its own.
-  if (length < 0 && buffer.reserve(SpareBlock::keptCapacity)) {
-    va_list spare;
-    va_copy(spare, again);
-    length = std::vswprintf(buffer.data(), buffer.capacity(), wideFormat, spare);
-    va_end(spare);
-  }
-  Printed printed{length, false};
-  if (length < 0) {
-    // vswprintf leaves what fitted in the buffer, unterminated.
-    const std::size_t fitted = buffer.capacity() - 1;
+  Printed printed{std::vswprintf(buffer.data(), room, wideFormat, args), false};
+  if (printed.length < 0) {
     printed = printToMemoryStream(buffer, wideFormat, again);
+    // vswprintf left what fitted in the buffer, unterminated.
     if (printed.cut)
-      printed.length = static_cast<long>(fitted);
+      printed.length = static_cast<long>(room - 1);
   }
   va_end(again);
   return printed;
