@@ -57,12 +57,9 @@ public:
     }
     // Doubling keeps a text that grows piece by piece from being copied over and over; the
     // first block is large enough to be kept, so that its successors need none of their own.
+    // Short of memory, just what was asked for is tried.
     const std::size_t wanted = std::max({size, 2 * capacity(), spare ? SpareBlock::keptCapacity : 0});
-    if (wchar_t* const block = allocate(wanted))
-      return moveTo(block, wanted);
-    if (wchar_t* const block = allocate(size))
-      return moveTo(block, size);
-    return false;
+    return grow(wanted) || grow(size);
   }
 
   /// Appends the characters, keeping room for a NUL behind them; false when memory ran out,
@@ -77,15 +74,6 @@ public:
   }
   bool append(wchar_t c) { return append(&c, 1); }
 
-  /// Takes over a block of `size` characters and a NUL, allocated with malloc; the contents
-  /// are the block's.
-  void adopt(wchar_t* block, std::size_t size) {
-    release();
-    heap = block;
-    heapCapacity = size + 1;
-    used = size;
-  }
-
   /// Ends the text with a NUL (there is always room for one) and returns it.
   const wchar_t* terminated() {
     data()[used] = L'\0';
@@ -93,8 +81,21 @@ public:
   }
 
 private:
-  static wchar_t* allocate(std::size_t size) {
-    return size > SIZE_MAX / sizeof(wchar_t) ? nullptr : static_cast<wchar_t*>(std::malloc(size * sizeof(wchar_t)));
+  /// A block of `size` characters: the heap block grown in place where the system can, so
+  /// that a long text is not held twice, or else a new one the contents move to.
+  bool grow(std::size_t size) {
+    if (size > SIZE_MAX / sizeof(wchar_t))
+      return false;
+    if (heap) {
+      auto* const grown = static_cast<wchar_t*>(std::realloc(heap, size * sizeof(wchar_t)));
+      if (grown == nullptr)
+        return false;
+      heap = grown;
+      heapCapacity = size;
+      return true;
+    }
+    auto* const block = static_cast<wchar_t*>(std::malloc(size * sizeof(wchar_t)));
+    return block != nullptr && moveTo(block, size);
   }
 
   bool moveTo(wchar_t* block, std::size_t blockCapacity) {

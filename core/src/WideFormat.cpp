@@ -95,6 +95,38 @@ Length lengthModifier(const wchar_t*& next) {
   return Length::ll;
 }
 
+/// Whether the conversion behind a "%", with its length modifier, is one the direct path
+/// makes; moves past it.
+bool directConversion(const wchar_t*& next) {
+  const Length length = lengthModifier(next);
+  switch (*next++) {
+  case L'%':
+    return length == Length::none;
+  case L's':
+  case L'c':
+    return length == Length::none || length == Length::l;
+  case L'd':
+  case L'i':
+  case L'u':
+  case L'x':
+  case L'X':
+    return true;
+  default:
+    return false;
+  }
+}
+
+/// Whether every conversion of the format is one the direct path makes. Decided before any
+/// text is made, so that a format left to the C library costs no memory beforehand.
+bool onlyDirectConversions(const wchar_t* next) {
+  for (next = endOfLiteral(next); *next != L'\0'; next = endOfLiteral(next)) {
+    ++next;
+    if (!directConversion(next))
+      return false;
+  }
+  return true;
+}
+
 DirectFormat formatEach(MessageBuffer& out, const wchar_t* next, Arguments& args) {
   for (;;) {
     const wchar_t* const literal = next;
@@ -152,6 +184,8 @@ DirectFormat formatEach(MessageBuffer& out, const wchar_t* next, Arguments& args
 } // namespace
 
 DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list list) {
+  if (!onlyDirectConversions(format))
+    return DirectFormat::leftToTheCLibrary;
   Arguments args;
   va_copy(args.list, list);
   const DirectFormat made = formatEach(buffer, format, args);

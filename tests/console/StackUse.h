@@ -14,8 +14,9 @@ struct StackUse {
   std::size_t limit; ///< 4 KiB, and as much again for each log call a listener makes inside.
 };
 
-/// Sanitizers make every frame larger: their builds measure the stack but do not bound it.
-inline constexpr bool stackBounded = NUV_TESTS_STACK_BOUNDED;
+/// Built with sanitizers, which make every frame larger: the stack is measured, not bounded.
+inline constexpr bool sanitized = NUV_TESTS_SANITIZED;
+inline constexpr bool stackBounded = !sanitized;
 
 /// The threads the events are measured on have this much stack.
 inline constexpr std::size_t measuringStack = 64 * 1024;

@@ -1,11 +1,9 @@
 // glibc's wide printf: "%s" and "%c" there take narrow arguments, so the format is first
-// rewritten to take them wide, and a result that does not fit a spare block's room is
-// formatted again into a growing memory stream.
+// rewritten to take them wide.
 #include "../WideFormat.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 
 namespace nuv::detail {
@@ -95,53 +93,43 @@ void writeWideArgumentFormat(const wchar_t* format, wchar_t* out) {
   std::wcscpy(out, copied);
 }
 
-bool outOfMemory() { return errno == ENOMEM; }
-
-/// Formats into a memory stream, whose block the buffer then takes over.
-Printed printToMemoryStream(MessageBuffer& buffer, const wchar_t* format, va_list args) {
-  wchar_t* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_wmemstream(&text, &size);
-  if (stream == nullptr)
-    return {-1, outOfMemory()};
-  errno = 0;
-  const int written = std::vfwprintf(stream, format, args);
-  const bool exhausted = written < 0 && outOfMemory();
-  std::fclose(stream);
-  if (written < 0) {
-    std::free(text);
-    return {-1, exhausted};
-  }
-  buffer.adopt(text, size);
-  return {static_cast<long>(size), false};
-}
-
 } // namespace
 
 Printed printWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
   // The rewritten format, when there is one, lies at the end of the text's own block, behind
-  // the room the text may take: the stack holds neither.
+  // the room the text may take: the stack holds neither. A text too long for the room is
+  // formatted again into twice as much, until it fits or memory runs out.
   const std::size_t widenings = narrowConversions(format);
   const std::size_t formatRoom = widenings > 0 ? std::wcslen(format) + widenings + 1 : 0;
-  if (!buffer.reserve(formatRoom + SpareBlock::keptCapacity))
-    return {0, true};
-  const std::size_t room = buffer.capacity() - formatRoom;
-  const wchar_t* wideFormat = format;
-  if (widenings > 0) {
-    writeWideArgumentFormat(format, buffer.data() + room);
-    wideFormat = buffer.data() + room;
+  bool cutBefore = false;
+  // The first room is the spare block's, so that most texts take no allocation of their own.
+  for (std::size_t wanted = std::max(SpareBlock::keptCapacity, 2 * formatRoom);; wanted = 2 * buffer.capacity()) {
+    if (!buffer.reserve(wanted))
+      return {cutBefore ? static_cast<long>(buffer.capacity() - formatRoom - 1) : 0, true};
+    const std::size_t room = buffer.capacity() - formatRoom;
+    const wchar_t* wideFormat = format;
+    if (widenings > 0) {
+      writeWideArgumentFormat(format, buffer.data() + room);
+      wideFormat = buffer.data() + room;
+    }
+    // glibc answers -1 both for a text too long for the room and for a format it cannot
+    // format, but fills the room only for the first: its last unit tells, set to two values
+    // in turn should the text hold the first.
+    bool filled = false;
+    for (wchar_t mark = 1; mark <= 2 && !filled; ++mark) {
+      buffer.data()[room - 2] = mark;
+      va_list attempt;
+      va_copy(attempt, args);
+      const long length = std::vswprintf(buffer.data(), room, wideFormat, attempt);
+      va_end(attempt);
+      if (length >= 0)
+        return {length, false};
+      filled = buffer.data()[room - 2] != mark;
+    }
+    if (!filled)
+      return {-1, false};
+    cutBefore = true;
   }
-  va_list again;
-  va_copy(again, args);
-  Printed printed{std::vswprintf(buffer.data(), room, wideFormat, args), false};
-  if (printed.length < 0) {
-    printed = printToMemoryStream(buffer, wideFormat, again);
-    // vswprintf left what fitted in the buffer, unterminated.
-    if (printed.cut)
-      printed.length = static_cast<long>(room - 1);
-  }
-  va_end(again);
-  return printed;
 }
 
 } // namespace nuv::detail
