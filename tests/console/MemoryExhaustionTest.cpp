@@ -46,13 +46,15 @@ TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
   written << file.rdbuf();
   file.close();
   std::remove(path.c_str());
-  if (result.standardError.find("\nno memory limit\n") != std::string::npos)
+  if (result.standardError.find("no memory limit") != std::string::npos)
     GTEST_SKIP() << "this system does not keep a process within a memory limit";
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
 
-  const std::size_t at = result.standardError.rfind("\nfirst write error: ");
+  const std::string label = "first write error: ";
+  const std::size_t at = result.standardError.rfind(label);
   ASSERT_NE(at, std::string::npos) << result.standardError;
-  EXPECT_EQ(std::strtol(result.standardError.c_str() + at + 20, nullptr, 10), testing_support::outOfMemoryError());
+  EXPECT_EQ(std::strtol(result.standardError.c_str() + at + label.size(), nullptr, 10),
+            testing_support::outOfMemoryError());
 
   const std::string huge(scenarios::exhaustingLength, 'h');
   const std::vector<std::string> rows = rowsOf(written.str());
