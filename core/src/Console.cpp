@@ -4,13 +4,14 @@
 #include "ConsoleBackend.h"
 #include "Gathering.h"
 #include "NoDestructor.h"
+#include "ThisThread.h"
 #include "WideFormat.h"
 #include "WriteErrors.h"
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace nuv {
 
@@ -35,7 +36,7 @@ ConsoleState& console() {
 /// The log dispatch under way. Only the dispatching thread changes it, holding the output
 /// lock; any thread may ask whether it is that thread.
 struct Dispatch {
-  std::atomic<std::thread::id> thread{};
+  std::atomic<std::uintptr_t> thread{0};
   int depth = 0;
   /// A console call was made in it: its event has begun for the backend.
   bool consoleCalled = false;
@@ -47,7 +48,7 @@ detail::BriefLock& sharedOutputLock() {
   return *lock;
 }
 
-bool dispatchingHere() { return dispatch.thread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+bool dispatchingHere() { return dispatch.thread.load(std::memory_order_relaxed) == detail::thisThread(); }
 
 /// The backend, made again should there have been no memory for it before.
 detail::ConsoleBackend* backendOf(ConsoleState& state) {
@@ -101,7 +102,7 @@ OutputLock::~OutputLock() {
 
 GatheringScope::GatheringScope() {
   if (dispatch.depth++ == 0)
-    dispatch.thread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    dispatch.thread.store(detail::thisThread(), std::memory_order_relaxed);
 }
 
 GatheringScope::~GatheringScope() {
@@ -113,7 +114,7 @@ GatheringScope::~GatheringScope() {
     backend.endEvent();
     dispatch.consoleCalled = false;
   }
-  dispatch.thread.store(std::thread::id(), std::memory_order_relaxed);
+  dispatch.thread.store(0, std::memory_order_relaxed);
 }
 
 } // namespace detail
@@ -122,6 +123,11 @@ void Console::output(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   onConsole([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
+    std::wstring_view text;
+    if (detail::unformattedText(format, args, text)) {
+      backend.write(text);
+      return true;
+    }
     detail::MessageBuffer buffer(&state.spare);
     backend.write(detail::formatWide(buffer, format, args));
     return true;

@@ -42,8 +42,8 @@ void eraseClearedEntries(Registry& state) {
 }
 
 /// Calls `notify` for each listener present when the dispatch began and not removed since.
-/// The output lock is held.
-template <typename Notify> void dispatch(Registry& state, Notify&& notify) {
+/// The output lock is held. Inlined, as dispatchMessage is.
+template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
   struct DispatchScope {
     Registry& state;
     explicit DispatchScope(Registry& state) : state(state) { ++state.dispatching; }
@@ -62,7 +62,9 @@ template <typename Notify> void dispatch(Registry& state, Notify&& notify) {
 
 using MessageOperation = void (LogListener::*)(const wchar_t*);
 
-void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
+/// Inlined into each level's operation: each frame that a write made during the dispatch
+/// returns through costs time on some systems.
+[[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
   const detail::OutputLock lock;
   Registry& state = registry();
   detail::MessageBuffer buffer(state.dispatching == 0 ? &state.spare : nullptr);

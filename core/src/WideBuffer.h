@@ -42,6 +42,11 @@ public:
   std::size_t size() const { return used; }
   void setSize(std::size_t size) { used = size; }
   void clear() { used = 0; }
+  /// Empty again, with no heap room of its own.
+  void reset() {
+    release();
+    used = 0;
+  }
 
   /// Makes room for at least `size` characters, keeping the contents; false when memory is
   /// exhausted, the buffer then as it was.

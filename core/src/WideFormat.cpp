@@ -9,8 +9,6 @@ namespace nuv::detail {
 
 namespace {
 
-constexpr wchar_t nullText[] = L"(null)";
-
 enum class Length { none, l, ll, z };
 
 /// The arguments being read, in a form that helpers can take by reference on every ABI.
@@ -116,8 +114,7 @@ bool directConversion(const wchar_t*& next) {
   }
 }
 
-/// Whether every conversion of the format is one the direct path makes. Decided before any
-/// text is made, so that a format left to the C library costs no memory beforehand.
+/// Whether every conversion from `next` on is one the direct path makes.
 bool onlyDirectConversions(const wchar_t* next) {
   for (next = endOfLiteral(next); *next != L'\0'; next = endOfLiteral(next)) {
     ++next;
@@ -127,10 +124,8 @@ bool onlyDirectConversions(const wchar_t* next) {
   return true;
 }
 
-DirectFormat formatEach(MessageBuffer& out, const wchar_t* next, Arguments& args) {
-  for (;;) {
-    const wchar_t* const literal = next;
-    next = endOfLiteral(next);
+DirectFormat formatFrom(MessageBuffer& out, const wchar_t* literal, const wchar_t*& next, Arguments& args) {
+  for (;; literal = next, next = endOfLiteral(next)) {
     if (!out.append(literal, static_cast<std::size_t>(next - literal)))
       return DirectFormat::outOfMemory;
     if (*next == L'\0')
@@ -181,16 +176,30 @@ DirectFormat formatEach(MessageBuffer& out, const wchar_t* next, Arguments& args
   }
 }
 
+/// Formats the literal text from `literal` to `conversion`, the first "%" or the end, and all
+/// that follows. Short of memory, a format the direct path would not have made in full goes to
+/// the C library all the same.
+DirectFormat formatEach(MessageBuffer& out, const wchar_t* literal, const wchar_t* conversion, Arguments& args) {
+  const DirectFormat made = formatFrom(out, literal, conversion, args);
+  return made == DirectFormat::outOfMemory && !onlyDirectConversions(conversion) ? DirectFormat::leftToTheCLibrary
+                                                                                   : made;
+}
+
+} // namespace
+
+namespace {
+DirectFormat formatDirectlyFrom(MessageBuffer& buffer, const wchar_t* format, const wchar_t* firstConversion,
+                                va_list list) {
+  Arguments args;
+  va_copy(args.list, list);
+  const DirectFormat made = formatEach(buffer, format, firstConversion, args);
+  va_end(args.list);
+  return made;
+}
 } // namespace
 
 DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list list) {
-  if (!onlyDirectConversions(format))
-    return DirectFormat::leftToTheCLibrary;
-  Arguments args;
-  va_copy(args.list, list);
-  const DirectFormat made = formatEach(buffer, format, args);
-  va_end(args.list);
-  return made;
+  return formatDirectlyFrom(buffer, format, endOfLiteral(format), list);
 }
 
 namespace {
@@ -214,10 +223,11 @@ Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
   if (*firstConversion == L'\0')
     return {format, static_cast<std::size_t>(firstConversion - format)};
 
-  const DirectFormat made = formatDirectly(buffer, format, args);
+  const DirectFormat made = formatDirectlyFrom(buffer, format, firstConversion, args);
   bool cut = made == DirectFormat::outOfMemory;
   if (made == DirectFormat::leftToTheCLibrary) {
-    buffer.clear();
+    // What the direct path made goes, and with it any memory it took.
+    buffer.reset();
     const Printed printed = printWide(buffer, format, args);
     if (printed.length < 0)
       return {format, Formatted::unmeasured};

@@ -21,6 +21,29 @@ using MessageBuffer = WideBuffer<inlineMessageLength + 1>;
 /// noted as a failed write. The text is NUL-terminated.
 std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_list args);
 
+/// What a null format or a null "%s" argument is shown as.
+inline constexpr wchar_t nullText[] = L"(null)";
+
+/// The text of a format that needs no formatting, as formatWide gives it, without a copy: the
+/// argument of "%s", or a format without "%". False for any other format, its arguments then
+/// unread.
+inline bool unformattedText(const wchar_t* format, va_list args, std::wstring_view& text) {
+  if (format == nullptr) {
+    text = nullText;
+    return true;
+  }
+  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+    const wchar_t* argument = va_arg(args, const wchar_t*);
+    text = argument ? argument : nullText;
+    return true;
+  }
+  const wchar_t* end = format;
+  while (*end != L'\0' && *end != L'%')
+    ++end;
+  text = {format, static_cast<std::size_t>(end - format)};
+  return *end == L'\0';
+}
+
 /// formatWide's text alone, for a caller that needs no length.
 const wchar_t* formatMessage(MessageBuffer& buffer, const wchar_t* format, va_list args);
 
