@@ -1,16 +1,12 @@
 #include "nuv/Console.h"
 
-#include "BriefLock.h"
 #include "ConsoleBackend.h"
 #include "Gathering.h"
 #include "NoDestructor.h"
-#include "ThisThread.h"
 #include "WideFormat.h"
 #include "WriteErrors.h"
 
-#include <atomic>
 #include <cstdarg>
-#include <cstdint>
 #include <mutex>
 
 namespace nuv {
@@ -33,23 +29,6 @@ ConsoleState& console() {
   return *state;
 }
 
-/// The log dispatch under way. Only the dispatching thread changes it, holding the output
-/// lock; any thread may ask whether it is that thread.
-struct Dispatch {
-  std::atomic<std::uintptr_t> thread{0};
-  int depth = 0;
-  /// A console call was made in it: its event has begun for the backend.
-  bool consoleCalled = false;
-};
-Dispatch dispatch;
-
-detail::BriefLock& sharedOutputLock() {
-  static detail::NoDestructor<detail::BriefLock> lock;
-  return *lock;
-}
-
-bool dispatchingHere() { return dispatch.thread.load(std::memory_order_relaxed) == detail::thisThread(); }
-
 /// The backend, made again should there have been no memory for it before.
 detail::ConsoleBackend* backendOf(ConsoleState& state) {
   if (!state.backend)
@@ -63,20 +42,20 @@ detail::ConsoleBackend* backendOf(ConsoleState& state) {
 /// output on: at once outside a dispatch; inside one, when the operation says it ends a
 /// coloured run, else when the dispatch ends.
 template <typename Operation> bool onConsole(Operation&& operation) {
-  if (dispatchingHere()) {
+  if (detail::dispatchingHere()) {
     ConsoleState& state = console();
     detail::ConsoleBackend* backend = backendOf(state);
     if (backend == nullptr)
       return false;
-    if (!dispatch.consoleCalled) {
-      dispatch.consoleCalled = true;
+    if (!detail::currentDispatch.consoleCalled) {
+      detail::currentDispatch.consoleCalled = true;
       backend->beginEvent();
     }
     bool endsColouredRun = false;
     const bool ok = operation(state, *backend, endsColouredRun);
     return (!endsColouredRun || backend->flush()) && ok;
   }
-  const std::lock_guard<detail::BriefLock> lock(sharedOutputLock());
+  const std::lock_guard<detail::BriefLock> lock(detail::outputLock());
   ConsoleState& state = console();
   detail::ConsoleBackend* backend = backendOf(state);
   if (backend == nullptr)
@@ -90,31 +69,16 @@ template <typename Operation> bool onConsole(Operation&& operation) {
 
 namespace detail {
 
-OutputLock::OutputLock() : taken(!dispatchingHere()) {
-  if (taken)
-    sharedOutputLock().lock();
-}
+Dispatch currentDispatch;
 
-OutputLock::~OutputLock() {
-  if (taken)
-    sharedOutputLock().unlock();
-}
-
-GatheringScope::GatheringScope() {
-  if (dispatch.depth++ == 0)
-    dispatch.thread.store(detail::thisThread(), std::memory_order_relaxed);
-}
-
-GatheringScope::~GatheringScope() {
-  if (--dispatch.depth > 0)
-    return;
-  if (dispatch.consoleCalled) {
+void endDispatch() {
+  if (currentDispatch.consoleCalled) {
     ConsoleBackend& backend = *console().backend;
     backend.flush();
     backend.endEvent();
-    dispatch.consoleCalled = false;
+    currentDispatch.consoleCalled = false;
   }
-  dispatch.thread.store(0, std::memory_order_relaxed);
+  currentDispatch.thread.store(0, std::memory_order_relaxed);
 }
 
 } // namespace detail
