@@ -87,8 +87,7 @@ void Console::output(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   onConsole([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
-    std::wstring_view text;
-    if (detail::unformattedText(format, args, text)) {
+    if (const wchar_t* text = detail::unformattedText(format, args)) {
       backend.write(text);
       return true;
     }

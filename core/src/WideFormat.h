@@ -25,23 +25,20 @@ std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_li
 inline constexpr wchar_t nullText[] = L"(null)";
 
 /// The text of a format that needs no formatting, as formatWide gives it, without a copy: the
-/// argument of "%s", or a format without "%". False for any other format, its arguments then
-/// unread.
-inline bool unformattedText(const wchar_t* format, va_list args, std::wstring_view& text) {
-  if (format == nullptr) {
-    text = nullText;
-    return true;
-  }
+/// argument of "%s", or a format without "%". Null for any other format, its arguments then
+/// unread. Inline, for the callers that are handed such formats all the time.
+inline const wchar_t* unformattedText(const wchar_t* format, va_list args) {
+  if (format == nullptr)
+    return nullText;
   if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
     const wchar_t* argument = va_arg(args, const wchar_t*);
-    text = argument ? argument : nullText;
-    return true;
+    return argument ? argument : nullText;
   }
-  const wchar_t* end = format;
-  while (*end != L'\0' && *end != L'%')
-    ++end;
-  text = {format, static_cast<std::size_t>(end - format)};
-  return *end == L'\0';
+  for (const wchar_t* next = format; *next != L'%'; ++next) {
+    if (*next == L'\0')
+      return format;
+  }
+  return nullptr;
 }
 
 /// formatWide's text alone, for a caller that needs no length.
