@@ -23,9 +23,12 @@ public:
       }
       std::this_thread::yield();
     }
+    // The count of sleepers goes up before the lock is tried once more, and a release clears
+    // the lock before it reads the count, both in one order for all threads: either the
+    // release sees this sleeper and wakes it, or this try finds the lock free.
     std::unique_lock<std::mutex> sleeping(sleepMutex);
     ++sleepers;
-    awake.wait(sleeping, [this] { return tryLock(); });
+    awake.wait(sleeping, [this] { return !held.exchange(true); });
     --sleepers;
   }
 
@@ -42,6 +45,8 @@ private:
   static constexpr int watchRounds = 5000;
   static constexpr int roundLength = 64;
 
+  /// Looks before it tries, so that watching threads do not take the lock's cache line from
+  /// its holder.
   bool tryLock() { return !held.load(std::memory_order_relaxed) && !held.exchange(true); }
 
   std::atomic<bool> held{false};
