@@ -1,16 +1,20 @@
 // nuv_bench [--output=null|file|pty] [benchmark options]: the cost of one log event on the
 // real core, with standard output on /dev/null, on a regular file, or on a pseudo-terminal
-// a thread drains. Each event is measured three ways:
+// a thread drains. Each event is measured four ways:
 //   plugin  through the whole stack: the log, the shipped console log module and the core;
 //   direct  the same console calls from a listener of this program, without the module;
-//   floor   the bytes the event produces, written with one write(2).
-// The console picks its backend once per process, so each run serves one kind of output.
-// The report goes to the standard output the program started with; a summary of the module's
-// overhead closes it. The silent Beep library is loaded before the module, so a failed result
-// costs no 200 ms tone.
+//   floor   the bytes the event produces, written with one write(2);
+//   spdlog  spdlog's colour sink writing the same messages (when built with spdlog).
+// The five-event cycle of nuv_workload is a case of its own, also logged by eight threads at
+// once. The console picks its backend once per process, so each run serves one kind of output.
+// The report goes to the standard output the program started with; a summary of medians,
+// spreads and ratios closes it. The silent Beep library is loaded before the module, so a
+// failed result costs no 200 ms tone.
 #include "Beep.h"
 #include "BytesWritten.h"
 #include "DynamicLibrary.h"
+#include "Events.h"
+#include "Peer.h"
 #include "ProgramLocation.h"
 #include "nuv/Console.h"
 #include "nuv/ConsoleScreenBufferInfo.h"
@@ -19,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -38,37 +43,25 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
 using nuv::Console;
 using nuv::Log;
 
+void Event::log() const {
+  void (*const levels[])(const wchar_t*, ...) = {Log::error, Log::warning, Log::info, Log::debug};
+  if (kind == Kind::resultOk || kind == Kind::resultFail) {
+    Log::result(kind == Kind::resultOk);
+    return;
+  }
+  const auto level = levels[static_cast<int>(kind)];
+  if (text != nullptr)
+    level(format, text->c_str());
+  else
+    level(format, number);
+}
+
+namespace {
+
 // ---- Events
-
-/// One log event: a message at a level, or a result.
-struct Event {
-  void (*message)(const wchar_t* format, ...) = nullptr;
-  const std::wstring* text = nullptr;
-  bool success = true;
-
-  void log() const {
-    if (message != nullptr)
-      message(L"%s", text->c_str());
-    else
-      Log::result(success);
-  }
-};
-
-/// What one iteration logs.
-struct Case {
-  std::string name;
-  std::vector<Event> events;
-
-  void log() const {
-    for (const Event& event : events)
-      event.log();
-  }
-};
 
 std::wstring sampleText(std::size_t length) {
   static const std::wstring words = L"abcdefghijklmnopqrstuvwxyz ";
@@ -81,26 +74,54 @@ std::wstring sampleText(std::size_t length) {
 const std::wstring text20 = sampleText(20);
 const std::wstring text200 = sampleText(200);
 const std::wstring text1MiB = sampleText(1 << 20);
+const std::wstring diskWarning = L"Disk usage at 91% on /var (threshold 90%)";
+const std::wstring refusedError = L"Connection refused by 127.0.0.1:5432 after 3 attempts";
 
-Event message(void (*level)(const wchar_t*, ...), const std::wstring& text) { return {level, &text, true}; }
-Event result(bool success) { return {nullptr, nullptr, success}; }
+Event message(Event::Kind kind, const std::wstring& text) {
+  return {kind, L"%s", &text, 0, "{}", std::string(text.begin(), text.end())};
+}
+Event formatted(Event::Kind kind, const wchar_t* format, unsigned long number, std::string narrowFormat) {
+  return {kind, format, nullptr, number, std::move(narrowFormat), ""};
+}
+Event result(bool success) {
+  return {success ? Event::Kind::resultOk : Event::Kind::resultFail, L"", nullptr, 0, "", success ? "[  OK  ]" : "[ FAIL ]"};
+}
+
+/// The cycle nuv_workload logs, with the number it counts up held still, so that every round
+/// writes the same bytes.
+const std::vector<Event> workloadCycle = {
+    formatted(Event::Kind::info, L"Starting service number %lu", 12345, "Starting service number {}"),
+    result(true),
+    message(Event::Kind::warning, diskWarning),
+    message(Event::Kind::error, refusedError),
+    formatted(Event::Kind::debug, L"tick %lu cache=hit latency=12us", 12345, "tick {} cache=hit latency=12us"),
+};
+
+const std::string workloadCase = "workload_cycle";
+constexpr int loggingThreads = 8;
 
 /// A result leaves the cursor at column 64, past 48: a result after a result goes to the next
 /// row, and one after a short message stays on its row, so that one is measured in a pair.
 const std::vector<Case> cases = {
-    {"error_20", {message(Log::error, text20)}},
-    {"error_200", {message(Log::error, text200)}},
-    {"warning_20", {message(Log::warning, text20)}},
-    {"warning_200", {message(Log::warning, text200)}},
-    {"info_20", {message(Log::info, text20)}},
-    {"info_200", {message(Log::info, text200)}},
-    {"debug_20", {message(Log::debug, text20)}},
-    {"debug_200", {message(Log::debug, text200)}},
-    {"info_20+result_ok_same_row", {message(Log::info, text20), result(true)}},
+    {"error_20", {message(Event::Kind::error, text20)}},
+    {"error_200", {message(Event::Kind::error, text200)}},
+    {"warning_20", {message(Event::Kind::warning, text20)}},
+    {"warning_200", {message(Event::Kind::warning, text200)}},
+    {"info_20", {message(Event::Kind::info, text20)}},
+    {"info_200", {message(Event::Kind::info, text200)}},
+    {"debug_20", {message(Event::Kind::debug, text20)}},
+    {"debug_200", {message(Event::Kind::debug, text200)}},
+    {"info_20+result_ok_same_row", {message(Event::Kind::info, text20), result(true)}},
     {"result_ok_next_row", {result(true)}},
     {"result_fail_next_row_silent_beep", {result(false)}},
-    {"info_1MiB", {message(Log::info, text1MiB)}},
+    {workloadCase, workloadCycle},
+    {"info_1MiB", {message(Event::Kind::info, text1MiB)}},
 };
+
+void logThroughTheCore(const Case& measured) {
+  for (const Event& event : measured.events)
+    event.log();
+}
 
 // ---- The listener without the module
 
@@ -149,12 +170,13 @@ struct AttachedListener {
 /// The shipped module's full path, found from this program's folder in main.
 std::string modulePath;
 
+std::unique_ptr<Peer> spdlogPeer;
+
 // ---- Standard output
 
 enum class Output { null, file, pty };
 
 Output output = Output::null;
-
 
 bool writeAll(int descriptor, const std::string& bytes) {
   const char* next = bytes.data();
@@ -171,29 +193,49 @@ bool writeAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
-/// The bytes each event of the case hands to the system, caught by pointing standard output
-/// at a memory file for one round. The console keeps its backend; on the terminal the width
-/// it reads from a file is its fallback, 80 columns, the width the pseudo-terminal is given.
-/// Empty when no memory file can be made.
-std::vector<std::string> captureBytes(const Case& measured) {
-  std::vector<std::string> bytes;
+/// What `write` hands to the system, caught by pointing standard output at a memory file
+/// meanwhile. The console keeps its backend; on the terminal the width it reads from a file is
+/// its fallback, 80 columns, the width the pseudo-terminal is given. Empty when no memory file
+/// can be made.
+template <typename Write> std::optional<std::string> captured(Write&& write) {
   const int target = ::dup(STDOUT_FILENO);
-  for (const Event& event : measured.events) {
-    const int memory = ::memfd_create("nuv_bench-capture", 0);
-    if (memory < 0 || ::dup2(memory, STDOUT_FILENO) < 0) {
-      ::close(target);
-      return {};
-    }
-    event.log();
-    ::dup2(target, STDOUT_FILENO);
-    std::string written(static_cast<std::size_t>(::lseek(memory, 0, SEEK_END)), '\0');
-    if (::pread(memory, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
-      written.clear();
+  const int memory = ::memfd_create("nuv_bench-capture", 0);
+  if (target < 0 || memory < 0 || ::dup2(memory, STDOUT_FILENO) < 0) {
+    ::close(target);
     ::close(memory);
-    bytes.push_back(std::move(written));
+    return std::nullopt;
   }
+  write();
+  ::dup2(target, STDOUT_FILENO);
   ::close(target);
+  std::string bytes(static_cast<std::size_t>(::lseek(memory, 0, SEEK_END)), '\0');
+  const bool read = ::pread(memory, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  ::close(memory);
+  return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
+
+/// The bytes each event of the case hands to the system; empty when they cannot be caught.
+std::vector<std::string> captureEachEvent(const Case& measured) {
+  std::vector<std::string> bytes;
+  for (const Event& event : measured.events) {
+    std::optional<std::string> written = captured([&event] { event.log(); });
+    if (!written)
+      return {};
+    bytes.push_back(std::move(*written));
+  }
   return bytes;
+}
+
+void writeFloor(const std::vector<std::string>& floorBytes) {
+  for (const std::string& bytes : floorBytes)
+    writeAll(STDOUT_FILENO, bytes);
+}
+
+/// Whether the floor writes, byte for byte, what a round through the module writes.
+bool floorWritesTheModulesBytes(const Case& measured, const std::vector<std::string>& floorBytes) {
+  const std::optional<std::string> module = captured([&measured] { logThroughTheCore(measured); });
+  const std::optional<std::string> floor = captured([&floorBytes] { writeFloor(floorBytes); });
+  return module && floor && !module->empty() && *module == *floor;
 }
 
 /// Empties the output file, so that it holds one run at most; nothing to do elsewhere.
@@ -258,147 +300,194 @@ std::string pointStandardOutputAt(Output target, PtyDrain& drain) {
 
 // ---- Measuring
 
-enum class Path { plugin, direct, floor };
+enum class Path { plugin, direct, floor, spdlog };
 
-void measure(benchmark::State& state, Path path, const Case* measured) {
+/// The module, loaded by the first thread of a benchmark for all of them.
+std::optional<DynamicLibrary> loadedPlugin;
+
+/// Sets up the path for the first thread; false, with the benchmark skipped, when it cannot.
+bool prepare(benchmark::State& state, Path path, const Case& measured, std::optional<AttachedListener>& direct,
+             std::vector<std::string>& floorBytes) {
   if (!restartOutput()) {
     state.SkipWithError("cannot empty the output file");
-    return;
+    return false;
   }
-  std::optional<DynamicLibrary> plugin;
-  std::optional<AttachedListener> direct;
+  if (path == Path::spdlog)
+    return true;
   if (path == Path::direct) {
     direct.emplace();
   } else {
-    plugin.emplace(modulePath);
-    if (!plugin->isLoaded()) {
-      state.SkipWithError(plugin->error().c_str());
-      return;
+    loadedPlugin.emplace(modulePath);
+    if (!loadedPlugin->isLoaded()) {
+      state.SkipWithError(loadedPlugin->error().c_str());
+      return false;
     }
   }
   // One round first, so that every iteration starts from the same cursor state.
-  measured->log();
+  logThroughTheCore(measured);
+  if (path != Path::floor)
+    return true;
+  floorBytes = captureEachEvent(measured);
+  const bool same = !floorBytes.empty() && floorWritesTheModulesBytes(measured, floorBytes);
+  loadedPlugin.reset();
+  if (!same)
+    state.SkipWithError("the floor's bytes are not the module's");
+  return same;
+}
+
+void measure(benchmark::State& state, Path path, const Case* measured) {
+  const bool first = state.thread_index() == 0;
+  std::optional<AttachedListener> direct;
   std::vector<std::string> floorBytes;
-  if (path == Path::floor) {
-    floorBytes = captureBytes(*measured);
-    plugin.reset();
-    if (floorBytes.empty()) {
-      state.SkipWithError("cannot capture the bytes of an event");
-      return;
-    }
-  }
+  if (first && !prepare(state, path, *measured, direct, floorBytes))
+    return;
 
   const unsigned long long before = bytesWrittenSoFar();
   if (path == Path::floor) {
+    for (auto _ : state)
+      writeFloor(floorBytes);
+  } else if (path == Path::spdlog) {
     for (auto _ : state) {
-      for (const std::string& bytes : floorBytes)
-        writeAll(STDOUT_FILENO, bytes);
+      for (const Event& event : measured->events)
+        spdlogPeer->log(event);
     }
   } else {
     for (auto _ : state)
-      measured->log();
+      logThroughTheCore(*measured);
   }
+  const auto events = static_cast<benchmark::IterationCount>(measured->events.size());
+  state.SetItemsProcessed(state.iterations() * events);
+  if (!first)
+    return;
   const unsigned long long bytes = bytesWrittenSoFar() - before;
-
-  const double eventsPerIteration = static_cast<double>(measured->events.size());
-  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(measured->events.size()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["bytes_per_event"] =
-      benchmark::Counter(static_cast<double>(bytes) / eventsPerIteration, benchmark::Counter::kAvgIterations);
+  loadedPlugin.reset();
+  state.counters["bytes_per_event"] = benchmark::Counter(
+      static_cast<double>(bytes) / static_cast<double>(events * state.threads()), benchmark::Counter::kAvgIterations);
 }
 
-const char* const pathNames[] = {"plugin", "direct", "floor"};
+const char* const pathNames[] = {"plugin", "direct", "floor", "spdlog"};
 const char* const outputNames[] = {"null", "file", "pty"};
 
-std::string benchmarkName(const Case& measured, Path path) {
-  return std::string(outputNames[static_cast<int>(output)]) + "/" + measured.name + "/" +
-         pathNames[static_cast<int>(path)];
+std::string benchmarkName(const std::string& caseName, Path path) {
+  return std::string(outputNames[static_cast<int>(output)]) + "/" + caseName + "/" + pathNames[static_cast<int>(path)];
 }
 
 // ---- Report
 
-/// The console report, followed by a table per case: wall time per event and events per
-/// second through the module, bytes per event, the direct listener and the floor beside it,
-/// and the module's overhead over the direct listener. Figures are the median of repetitions
-/// when there are any, else the mean of the runs.
+/// The console report of the aggregates, followed by a table per case: events per second
+/// through the module, the floor and spdlog, each the median of the repetitions with their
+/// lowest and highest, and the module's ratio to each, the median and range of the ratios of
+/// repetitions run in the same round; then the same for many threads against one.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
   using ConsoleReporter::ConsoleReporter;
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> aggregates;
     for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate) {
+        aggregates.push_back(run);
+        continue;
+      }
       if (run.error_occurred)
         continue;
-      Figures& figures = measured[run.run_name.function_name];
-      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const auto counter = run.counters.find("bytes_per_event");
-      const double bytes = counter == run.counters.end() ? 0 : counter->second.value;
-      if (run.run_type == Run::RT_Iteration) {
-        figures.sumSeconds += seconds;
-        figures.sumBytes += bytes;
-        ++figures.runs;
-      } else if (run.aggregate_name == "median") {
-        figures.medianSeconds = seconds;
-        figures.medianBytes = bytes;
-      }
+      Measures& measures = measured[run.run_name.str()];
+      const auto eventsPerSecond = run.counters.find("items_per_second");
+      const auto bytes = run.counters.find("bytes_per_event");
+      measures.eventsPerSecond[run.repetition_index] =
+          eventsPerSecond == run.counters.end() ? 0 : eventsPerSecond->second.value;
+      if (bytes != run.counters.end())
+        measures.bytesPerEvent = bytes->second.value;
     }
+    if (!aggregates.empty())
+      ConsoleReporter::ReportRuns(aggregates);
   }
 
   void Finalize() override {
-    print("\nPer event on %s, wall clock; overhead = plugin / direct - 1\n", outputNames[static_cast<int>(output)]);
-    print("%-34s %14s %12s %12s %14s %14s %9s\n", "case", "plugin ns", "events/s", "bytes", "direct ns", "floor ns",
-          "overhead");
-    double logRatios = 0;
-    int ratios = 0;
+    const char* const outputName = outputNames[static_cast<int>(output)];
+    print("\nEvents per second on %s: median [lowest, highest] of the repetitions; ratios of repetitions in "
+          "the same round\n",
+          outputName);
+    print("%-33s %27s %27s %17s %27s %17s %17s %7s\n", "case", "plugin", "floor", "plugin/floor", "spdlog",
+          "plugin/spdlog", "plugin/direct", "bytes");
     for (const Case& each : cases) {
-      const Figures* plugin = find(each, Path::plugin);
-      const Figures* direct = find(each, Path::direct);
-      const Figures* floor = find(each, Path::floor);
-      if (plugin == nullptr || direct == nullptr)
+      const Measures* plugin = find(benchmarkName(each.name, Path::plugin));
+      if (plugin == nullptr)
         continue;
-      const double events = static_cast<double>(each.events.size());
-      const double pluginNs = plugin->seconds() * 1e9 / events;
-      const double directNs = direct->seconds() * 1e9 / events;
-      print("%-34s %14.1f %12.0f %12.1f %14.1f %14.1f %+8.1f%%\n", each.name.c_str(), pluginNs, 1e9 / pluginNs,
-            plugin->bytes(), directNs, floor ? floor->seconds() * 1e9 / events : 0.0, (pluginNs / directNs - 1) * 100);
-      if (each.events.front().text != &text1MiB) {
-        logRatios += std::log(pluginNs / directNs);
-        ++ratios;
-      }
+      const Measures* floor = find(benchmarkName(each.name, Path::floor));
+      const Measures* peer = find(benchmarkName(each.name, Path::spdlog));
+      const Measures* direct = find(benchmarkName(each.name, Path::direct));
+      print("%-33s %27s %27s %17s %27s %17s %17s %7.1f\n", each.name.c_str(), spread(plugin->values()).c_str(),
+            floor ? spread(floor->values()).c_str() : "-", floor ? ratios(*plugin, *floor).c_str() : "-",
+            peer ? spread(peer->values()).c_str() : "-", peer ? ratios(*plugin, *peer).c_str() : "-",
+            direct ? ratios(*plugin, *direct).c_str() : "-", plugin->bytesPerEvent);
     }
-    if (ratios > 0)
-      print("%-34s %84.1f%%\n", "geometric mean, all but 1 MiB", (std::exp(logRatios / ratios) - 1) * 100);
+    const std::string threaded = benchmarkName(workloadCase, Path::plugin);
+    const Measures* one = find(threaded + "/real_time");
+    const Measures* many = find(threaded + "/real_time/threads:" + std::to_string(loggingThreads));
+    if (one != nullptr && many != nullptr)
+      print("%-33s %27s %27s %17s\n", (workloadCase + ", " + std::to_string(loggingThreads) + " threads").c_str(),
+            spread(many->values()).c_str(), ("1 thread " + spread(one->values())).c_str(), ratios(*many, *one).c_str());
     GetOutputStream().flush();
   }
 
 private:
-  struct Figures {
-    double sumSeconds = 0;
-    double sumBytes = 0;
-    int runs = 0;
-    double medianSeconds = -1;
-    double medianBytes = 0;
+  struct Measures {
+    std::map<std::int64_t, double> eventsPerSecond; ///< By repetition.
+    double bytesPerEvent = 0;
 
-    /// Per iteration.
-    double seconds() const { return medianSeconds >= 0 ? medianSeconds : sumSeconds / runs; }
-    double bytes() const { return medianSeconds >= 0 ? medianBytes : sumBytes / runs; }
+    std::vector<double> values() const {
+      std::vector<double> all;
+      for (const auto& [repetition, value] : eventsPerSecond)
+        all.push_back(value);
+      return all;
+    }
   };
 
-  const Figures* find(const Case& each, Path path) const {
-    const auto found = measured.find(benchmarkName(each, path));
-    if (found == measured.end() || (found->second.runs == 0 && found->second.medianSeconds < 0))
-      return nullptr;
-    return &found->second;
+  static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+
+  static std::string spread(const std::vector<double>& values) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f [%.0f, %.0f]", median(values), *std::min_element(values.begin(), values.end()),
+                  *std::max_element(values.begin(), values.end()));
+    return text;
+  }
+
+  /// The ratios of the first's repetitions to the second's of the same round.
+  static std::string ratios(const Measures& first, const Measures& second) {
+    std::vector<double> each;
+    for (const auto& [repetition, value] : first.eventsPerSecond) {
+      const auto other = second.eventsPerSecond.find(repetition);
+      if (other != second.eventsPerSecond.end() && other->second > 0)
+        each.push_back(value / other->second);
+    }
+    if (each.empty())
+      return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", median(each), *std::min_element(each.begin(), each.end()),
+                  *std::max_element(each.begin(), each.end()));
+    return text;
+  }
+
+  /// The measures of a benchmark by its name, "/real_time" added where the name lacks it.
+  const Measures* find(const std::string& name) const {
+    auto found = measured.find(name);
+    if (found == measured.end())
+      found = measured.find(name + "/real_time");
+    return found == measured.end() || found->second.eventsPerSecond.empty() ? nullptr : &found->second;
   }
 
   template <typename... Values> void print(const char* format, Values... values) {
-    char line[200];
+    char line[400];
     std::snprintf(line, sizeof line, format, values...);
     GetOutputStream() << line;
   }
 
-  std::map<std::string, Figures> measured;
+  std::map<std::string, Measures> measured;
 };
 
 /// Where the module's Beep comes from: the file that provides it once the module is loaded.
@@ -428,6 +517,23 @@ bool takeOutputOption(int& argc, char** argv) {
   argc = kept;
   argv[argc] = nullptr;
   return known;
+}
+
+void registerBenchmarks() {
+  for (const Case& measured : cases) {
+    for (const Path path : {Path::plugin, Path::direct, Path::floor, Path::spdlog}) {
+      if (path == Path::spdlog && !spdlogPeer)
+        continue;
+      benchmark::RegisterBenchmark(benchmarkName(measured.name, path).c_str(), measure, path, &measured)
+          ->UseRealTime()
+          ->Unit(measured.events.front().text == &text1MiB ? benchmark::kMicrosecond : benchmark::kNanosecond);
+    }
+  }
+  const Case& workload = *std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.name == workloadCase; });
+  benchmark::RegisterBenchmark(benchmarkName(workloadCase, Path::plugin).c_str(), measure, Path::plugin, &workload)
+      ->UseRealTime()
+      ->Threads(loggingThreads)
+      ->Unit(benchmark::kNanosecond);
 }
 
 } // namespace
@@ -472,18 +578,18 @@ int main(int argc, char** argv) {
                  outputNames[static_cast<int>(output)], std::strerror(errno));
     return 2;
   }
+  // spdlog writes through the C library's standard output: fully buffered, and flushed by the
+  // sink after each message, that is one write per message on every kind of output.
+  std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+  spdlogPeer = makeSpdlogPeer();
 
   benchmark::AddCustomContext("output", target);
   benchmark::AddCustomContext("beep", std::string("silent, ") + beep + ", loaded before the module");
   benchmark::AddCustomContext("colours", std::getenv("NO_COLOR") && *std::getenv("NO_COLOR") ? "off (NO_COLOR)" : "on");
   benchmark::AddCustomContext("times", "wall clock; bytes_per_event counted by /proc/self/io wchar");
-  for (const Case& measured : cases) {
-    for (const Path path : {Path::plugin, Path::direct, Path::floor}) {
-      benchmark::RegisterBenchmark(benchmarkName(measured, path).c_str(), measure, path, &measured)
-          ->UseRealTime()
-          ->Unit(measured.events.front().text == &text1MiB ? benchmark::kMicrosecond : benchmark::kNanosecond);
-    }
-  }
+  benchmark::AddCustomContext("spdlog", spdlogPeer ? "ansicolor_stdout_sink_st, pattern %^%v%$, colour always"
+                                                   : "not built: spdlog was not found");
+  registerBenchmarks();
 
   const bool colourReport = ::isatty(reportDescriptor) && std::getenv("TERM") != nullptr;
   SummaryReporter reporter(colourReport ? benchmark::ConsoleReporter::OO_ColorTabular

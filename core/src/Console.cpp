@@ -15,12 +15,13 @@ namespace {
 
 constexpr unsigned long defaultAttribute = 7;
 
-/// The backend for standard output, chosen at the first console call. Each call holds the
-/// lock, so that calls from several threads never mix inside the backend.
+/// The backend for standard output, chosen at the first console call. The output lock guards
+/// all of it.
 struct ConsoleState {
-  std::mutex mutex;
   std::unique_ptr<detail::ConsoleBackend> backend = detail::makeStandardOutputConsole();
   unsigned long attribute = defaultAttribute;
+  /// Room for formatting long text, kept from one call to the next.
+  detail::SpareBlock spare;
 };
 
 ConsoleState& console() {
@@ -28,65 +29,93 @@ ConsoleState& console() {
   return *state;
 }
 
-/// Log dispatches under way on this thread.
-thread_local int dispatches = 0;
-
-/// Hands what the backend holds to the system, unless the thread is dispatching and the
-/// run is not over; false when it could not all be written. The lock is held.
-bool handOn(ConsoleState& state, bool endsColouredRun = false) {
-  if (dispatches > 0 && !endsColouredRun)
-    return true;
-  return state.backend->flush();
+/// The backend, made again should there have been no memory for it before.
+detail::ConsoleBackend* backendOf(ConsoleState& state) {
+  if (!state.backend)
+    state.backend = detail::makeStandardOutputConsole();
+  if (!state.backend)
+    detail::noteOutOfMemory();
+  return state.backend.get();
 }
 
-/// Runs one backend operation under the lock, and hands its output on.
-template <typename Operation> bool onBackend(Operation&& operation) {
+/// Runs one console operation for the calling thread, under the output lock, and hands its
+/// output on: at once outside a dispatch; inside one, when the operation says it ends a
+/// coloured run, else when the dispatch ends.
+template <typename Operation> bool onConsole(Operation&& operation) {
+  if (detail::dispatchingHere()) {
+    ConsoleState& state = console();
+    detail::ConsoleBackend* backend = backendOf(state);
+    if (backend == nullptr)
+      return false;
+    if (!detail::currentDispatch.consoleCalled) {
+      detail::currentDispatch.consoleCalled = true;
+      backend->beginEvent();
+    }
+    bool endsColouredRun = false;
+    const bool ok = operation(state, *backend, endsColouredRun);
+    return (!endsColouredRun || backend->flush()) && ok;
+  }
+  const std::lock_guard<detail::BriefLock> lock(detail::outputLock());
   ConsoleState& state = console();
-  const std::lock_guard<std::mutex> lock(state.mutex);
-  const bool ok = operation(*state.backend);
-  return handOn(state) && ok;
+  detail::ConsoleBackend* backend = backendOf(state);
+  if (backend == nullptr)
+    return false;
+  bool endsColouredRun = false;
+  const bool ok = operation(state, *backend, endsColouredRun);
+  return backend->flush() && ok;
 }
 
 } // namespace
 
 namespace detail {
 
-GatheringScope::GatheringScope() { ++dispatches; }
+Dispatch currentDispatch;
 
-GatheringScope::~GatheringScope() {
-  if (--dispatches == 0)
-    onBackend([](ConsoleBackend&) { return true; });
+void endDispatch() {
+  if (currentDispatch.consoleCalled) {
+    ConsoleBackend& backend = *console().backend;
+    backend.flush();
+    backend.endEvent();
+    currentDispatch.consoleCalled = false;
+  }
+  currentDispatch.thread.store(0, std::memory_order_relaxed);
 }
 
 } // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
-  detail::MessageBuffer buffer;
   va_list args;
   va_start(args, format);
-  const std::wstring_view text = detail::formatWide(buffer, format, args);
-  va_end(args);
-  onBackend([text](detail::ConsoleBackend& backend) {
-    backend.write(text);
+  onConsole([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
+    if (const wchar_t* text = detail::unformattedText(format, args)) {
+      backend.write(text);
+      return true;
+    }
+    detail::MessageBuffer buffer(&state.spare);
+    backend.write(detail::formatWide(buffer, format, args));
     return true;
   });
+  va_end(args);
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  ConsoleState& state = console();
-  const std::lock_guard<std::mutex> lock(state.mutex);
-  const bool endsColouredRun = attribute == defaultAttribute && state.attribute != defaultAttribute;
-  state.attribute = attribute;
-  const bool ok = state.backend->setTextAttribute(attribute);
-  return handOn(state, endsColouredRun) && ok;
+  return onConsole([attribute](ConsoleState& state, detail::ConsoleBackend& backend, bool& endsColouredRun) {
+    endsColouredRun = attribute == defaultAttribute && state.attribute != defaultAttribute;
+    state.attribute = attribute;
+    return backend.setTextAttribute(attribute);
+  });
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  return onBackend([&info](detail::ConsoleBackend& backend) { return backend.getScreenBufferInfo(info); });
+  return onConsole([&info](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
+    return backend.getScreenBufferInfo(info);
+  });
 }
 
 bool Console::setCursorPosition(const TPoint<long>& position) {
-  return onBackend([&position](detail::ConsoleBackend& backend) { return backend.setCursorPosition(position); });
+  return onConsole([&position](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
+    return backend.setCursorPosition(position);
+  });
 }
 
 long Console::firstWriteError() { return detail::firstWriteError(); }

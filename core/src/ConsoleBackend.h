@@ -22,9 +22,14 @@ public:
   virtual bool setCursorPosition(const TPoint<long>& position) = 0;
   /// Hands what the backend holds to the system; false when some of it could not be written.
   virtual bool flush() = 0;
+  /// The calls up to endEvent are one log event's, made on one thread: what the backend
+  /// learns of the output meanwhile (a terminal's size) it may take as lasting until then.
+  virtual void beginEvent() {}
+  virtual void endEvent() {}
 };
 
-/// The backend for the process's standard output, chosen by what it is.
+/// The backend for the process's standard output, chosen by what it is; null when there is no
+/// memory for it.
 std::unique_ptr<ConsoleBackend> makeStandardOutputConsole();
 
 } // namespace nuv::detail

@@ -4,6 +4,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace nuv::detail {
 
@@ -25,6 +26,26 @@ public:
         nextRow();
       column += cells;
       if (width > 0 && column >= width) {
+        column = width - 1;
+        wrapPending = true;
+      }
+    }
+  }
+
+  /// Moves past `count` shown code points of one cell each, none of them a tab or a line
+  /// break, as `count` calls of advance would.
+  void advanceNarrow(std::size_t count, long width) {
+    if (width <= 0) {
+      column += static_cast<long>(count);
+      return;
+    }
+    while (count > 0) {
+      if (wrapPending || column + 1 > width)
+        nextRow();
+      const std::size_t rowPart = std::min(count, static_cast<std::size_t>(width - column));
+      column += static_cast<long>(rowPart);
+      count -= rowPart;
+      if (column >= width) {
         column = width - 1;
         wrapPending = true;
       }

@@ -4,25 +4,29 @@
 #include "Gathering.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
+#include "WriteErrors.h"
 
 #include <algorithm>
 #include <cstdarg>
-#include <mutex>
+#include <new>
 #include <vector>
 
 namespace nuv {
 
 namespace {
 
-/// The listeners, in the order they were added. One recursive lock serialises dispatch and
+/// The listeners, in the order they were added. The output lock serialises dispatch and
 /// changes to the list: a listener may log from inside its own operation, and a listener
 /// removed while another thread dispatches is removed once that dispatch has ended.
 struct Registry {
-  std::recursive_mutex mutex;
   std::vector<LogListener*> listeners;
   /// Dispatches under way on the thread holding the lock. While there are any, a removed
   /// listener's entry is cleared rather than erased, so the dispatches' places stay valid.
   int dispatching = 0;
+  /// Some entry was cleared; it is erased once the dispatches have ended.
+  bool cleared = false;
+  /// Room for formatting the outermost dispatch's long messages, kept from one to the next.
+  detail::SpareBlock spare;
 };
 
 Registry& registry() {
@@ -30,20 +34,22 @@ Registry& registry() {
   return *state;
 }
 
-void eraseClearedEntries(std::vector<LogListener*>& listeners) {
-  listeners.erase(std::remove(listeners.begin(), listeners.end(), nullptr), listeners.end());
+void eraseClearedEntries(Registry& state) {
+  if (!state.cleared)
+    return;
+  state.listeners.erase(std::remove(state.listeners.begin(), state.listeners.end(), nullptr), state.listeners.end());
+  state.cleared = false;
 }
 
 /// Calls `notify` for each listener present when the dispatch began and not removed since.
-template <typename Notify> void dispatch(Notify&& notify) {
-  Registry& state = registry();
-  const std::lock_guard<std::recursive_mutex> lock(state.mutex);
+/// The output lock is held. Inlined, as dispatchMessage is.
+template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
   struct DispatchScope {
     Registry& state;
     explicit DispatchScope(Registry& state) : state(state) { ++state.dispatching; }
     ~DispatchScope() {
       if (--state.dispatching == 0)
-        eraseClearedEntries(state.listeners);
+        eraseClearedEntries(state);
     }
   } scope(state);
   const detail::GatheringScope gathering;
@@ -56,10 +62,14 @@ template <typename Notify> void dispatch(Notify&& notify) {
 
 using MessageOperation = void (LogListener::*)(const wchar_t*);
 
-void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
-  detail::MessageBuffer buffer;
-  const wchar_t* message = detail::formatWide(buffer, format, args).data();
-  dispatch([operation, message](LogListener& listener) { (listener.*operation)(message); });
+/// Inlined into each level's operation: each frame that a write made during the dispatch
+/// returns through costs time on some systems.
+[[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
+  const detail::OutputLock lock;
+  Registry& state = registry();
+  detail::MessageBuffer buffer(state.dispatching == 0 ? &state.spare : nullptr);
+  const wchar_t* message = detail::formatMessage(buffer, format, args);
+  dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
 }
 
 } // namespace
@@ -67,24 +77,32 @@ void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list 
 void Log::addListener(LogListener* listener) {
   if (listener == nullptr)
     return;
+  const detail::OutputLock lock;
   Registry& state = registry();
-  const std::lock_guard<std::recursive_mutex> lock(state.mutex);
-  if (std::find(state.listeners.begin(), state.listeners.end(), listener) == state.listeners.end())
+  if (std::find(state.listeners.begin(), state.listeners.end(), listener) != state.listeners.end())
+    return;
+  try {
     state.listeners.push_back(listener);
+  } catch (const std::bad_alloc&) {
+    // Whatever the listener would have written is lost.
+    detail::noteOutOfMemory();
+  }
 }
 
 void Log::removeListener(LogListener* listener) {
   if (listener == nullptr)
     return;
+  const detail::OutputLock lock;
   Registry& state = registry();
-  const std::lock_guard<std::recursive_mutex> lock(state.mutex);
   const auto found = std::find(state.listeners.begin(), state.listeners.end(), listener);
   if (found == state.listeners.end())
     return;
-  if (state.dispatching > 0)
+  if (state.dispatching > 0) {
     *found = nullptr;
-  else
+    state.cleared = true;
+  } else {
     state.listeners.erase(found);
+  }
 }
 
 void Log::error(const wchar_t* format, ...) {
@@ -116,7 +134,8 @@ void Log::debug(const wchar_t* format, ...) {
 }
 
 void Log::result(bool success) {
-  dispatch([success](LogListener& listener) { listener.onResult(success); });
+  const detail::OutputLock lock;
+  dispatch(registry(), [success](LogListener& listener) { listener.onResult(success); });
 }
 
 } // namespace nuv

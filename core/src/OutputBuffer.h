@@ -8,23 +8,24 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace nuv::detail {
 
 /// Bytes on their way to an output file: handed on in one write when flushed, or whenever
-/// the buffer is full.
+/// the buffer is full. Should there be no memory for the buffer, a few bytes at a time.
 class OutputBuffer {
 public:
   static constexpr std::size_t capacity = 32 * 1024;
 
-  explicit OutputBuffer(OutputFile file) : file(file), bytes(std::make_unique<char[]>(capacity)) {}
+  explicit OutputBuffer(OutputFile file) : file(file), heap(new (std::nothrow) char[capacity]) {}
 
   void append(const char* data, std::size_t size) {
     while (size > 0) {
-      if (used == capacity)
+      if (used == room())
         writeOut();
-      const std::size_t part = std::min(size, capacity - used);
-      std::memcpy(bytes.get() + used, data, part);
+      const std::size_t part = std::min(size, room() - used);
+      std::memcpy(bytes() + used, data, part);
       used += part;
       data += part;
       size -= part;
@@ -32,9 +33,25 @@ public:
   }
 
   void appendUtf8(char32_t c) {
-    if (capacity - used < 4)
+    if (room() - used < 4)
       writeOut();
-    used += encodeUtf8(c, bytes.get() + used);
+    used += encodeUtf8(c, bytes() + used);
+  }
+
+  /// Appends the printable ASCII that begins the `size` units of text; returns how many
+  /// units that is.
+  std::size_t appendPrintableAscii(const wchar_t* text, std::size_t size) {
+    std::size_t taken = 0;
+    for (;;) {
+      if (used == room())
+        writeOut();
+      const std::size_t part = std::min(size - taken, room() - used);
+      const std::size_t copied = copyPrintableAscii(text + taken, part, bytes() + used);
+      used += copied;
+      taken += copied;
+      if (copied < part || taken == size)
+        return taken;
+    }
   }
 
   /// Writes what is held; false when any write since the last flush failed.
@@ -46,14 +63,18 @@ public:
   }
 
 private:
+  char* bytes() { return heap ? heap.get() : few; }
+  std::size_t room() const { return heap ? capacity : sizeof few; }
+
   void writeOut() {
-    if (used > 0 && !file.writeAll(bytes.get(), used))
+    if (used > 0 && !file.writeAll(bytes(), used))
       failed = true;
     used = 0;
   }
 
   OutputFile file;
-  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<char[]> heap;
+  char few[16];
   std::size_t used = 0;
   bool failed = false;
 };

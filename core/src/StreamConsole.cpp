@@ -1,5 +1,7 @@
 #include "StreamConsole.h"
-#include "ColourSequence.h"
+#include "EscapeSequences.h"
+
+#include <algorithm>
 
 namespace nuv::detail {
 
@@ -8,16 +10,23 @@ constexpr long unboundedRow = 0;
 }
 
 void StreamConsole::write(std::wstring_view text) {
-  forEachShownCodePoint(text, [this](char32_t c) {
-    cursor.advance(c, unboundedRow);
-    out.appendUtf8(c);
-  });
+  forEachShownRun(
+      text,
+      [this](const wchar_t* ascii, std::size_t size) {
+        const std::size_t taken = out.appendPrintableAscii(ascii, size);
+        cursor.advanceNarrow(taken, unboundedRow);
+        return taken;
+      },
+      [this](char32_t c) {
+        cursor.advance(c, unboundedRow);
+        out.appendUtf8(c);
+      });
 }
 
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && newAttribute != attribute) {
     char sequence[colourSequenceCapacity];
-    out.append(sequence, static_cast<std::size_t>(colourSequence(newAttribute, sequence)));
+    out.append(sequence, colourSequence(newAttribute, sequence));
   }
   attribute = newAttribute;
   return true;
@@ -33,9 +42,12 @@ bool StreamConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
 bool StreamConsole::setCursorPosition(const TPoint<long>& position) {
   if (position.y != cursor.currentRow() || position.x < cursor.currentColumn())
     return false;
-  while (cursor.currentColumn() < position.x) {
-    cursor.advance(U' ', unboundedRow);
-    out.appendUtf8(U' ');
+  static constexpr char spaces[] = "                                                                ";
+  for (long left = position.x - cursor.currentColumn(); left > 0;) {
+    const std::size_t part = std::min<std::size_t>(static_cast<std::size_t>(left), sizeof spaces - 1);
+    out.append(spaces, part);
+    cursor.advanceNarrow(part, unboundedRow);
+    left -= static_cast<long>(part);
   }
   return true;
 }

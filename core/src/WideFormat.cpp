@@ -1,28 +1,253 @@
 #include "WideFormat.h"
+#include "WriteErrors.h"
 
+#include <cstddef>
 #include <cwchar>
+#include <type_traits>
 
 namespace nuv::detail {
 
 namespace {
-constexpr wchar_t nullText[] = L"(null)";
+
+enum class Length { none, l, ll, z };
+
+/// The arguments being read, in a form that helpers can take by reference on every ABI.
+struct Arguments {
+  va_list list;
+};
+
+long long signedArgument(Arguments& args, Length length) {
+  switch (length) {
+  case Length::none:
+    return va_arg(args.list, int);
+  case Length::l:
+    return va_arg(args.list, long);
+  case Length::ll:
+    return va_arg(args.list, long long);
+  case Length::z:
+    break;
+  }
+  return va_arg(args.list, std::make_signed_t<std::size_t>);
 }
 
-std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
-  if (format == nullptr)
-    return nullText;
-  // The text is the format itself, or the message handed with "%s": no copy to make.
-  if (std::wcschr(format, L'%') == nullptr)
-    return format;
-  if (std::wcscmp(format, L"%s") == 0) {
-    const wchar_t* text = va_arg(args, const wchar_t*);
-    return text ? text : nullText;
+unsigned long long unsignedArgument(Arguments& args, Length length) {
+  switch (length) {
+  case Length::none:
+    return va_arg(args.list, unsigned);
+  case Length::l:
+    return va_arg(args.list, unsigned long);
+  case Length::ll:
+    return va_arg(args.list, unsigned long long);
+  case Length::z:
+    break;
   }
-  const long length = printWide(buffer, format, args);
-  if (length < 0)
-    return format;
-  buffer.data()[length] = L'\0';
-  return {buffer.data(), static_cast<std::size_t>(length)};
+  return va_arg(args.list, std::size_t);
+}
+
+bool appendNumber(MessageBuffer& out, unsigned long long value, unsigned base, const char* digits, bool negative) {
+  wchar_t text[24];
+  wchar_t* const end = text + sizeof text / sizeof text[0];
+  wchar_t* first = end;
+  // Most values fit 32 bits, whose division is far cheaper on a 32-bit target.
+  for (; value > 0xFFFFFFFFu; value /= base)
+    *--first = static_cast<wchar_t>(digits[value % base]);
+  for (unsigned long narrow = static_cast<unsigned long>(value);; narrow /= base) {
+    *--first = static_cast<wchar_t>(digits[narrow % base]);
+    if (narrow < base)
+      break;
+  }
+  if (negative)
+    *--first = L'-';
+  return out.append(first, static_cast<std::size_t>(end - first));
+}
+
+bool appendSigned(MessageBuffer& out, long long value) {
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+  return appendNumber(out, magnitude, 10, "0123456789", value < 0);
+}
+
+bool appendString(MessageBuffer& out, const wchar_t* text) {
+  if (text == nullptr)
+    text = nullText;
+  return out.append(text, std::wcslen(text));
+}
+
+/// The literal text from `next` up to the next "%" or the end.
+const wchar_t* endOfLiteral(const wchar_t* next) {
+  while (*next != L'\0' && *next != L'%')
+    ++next;
+  return next;
+}
+
+/// Moves past a length modifier the direct path knows.
+Length lengthModifier(const wchar_t*& next) {
+  if (*next == L'z') {
+    ++next;
+    return Length::z;
+  }
+  if (*next != L'l')
+    return Length::none;
+  if (*++next != L'l')
+    return Length::l;
+  ++next;
+  return Length::ll;
+}
+
+/// Whether the conversion behind a "%", with its length modifier, is one the direct path
+/// makes; moves past it.
+bool directConversion(const wchar_t*& next) {
+  const Length length = lengthModifier(next);
+  switch (*next++) {
+  case L'%':
+    return length == Length::none;
+  case L's':
+  case L'c':
+    return length == Length::none || length == Length::l;
+  case L'd':
+  case L'i':
+  case L'u':
+  case L'x':
+  case L'X':
+    return true;
+  default:
+    return false;
+  }
+}
+
+/// Whether every conversion from `next` on is one the direct path makes.
+bool onlyDirectConversions(const wchar_t* next) {
+  for (next = endOfLiteral(next); *next != L'\0'; next = endOfLiteral(next)) {
+    ++next;
+    if (!directConversion(next))
+      return false;
+  }
+  return true;
+}
+
+DirectFormat formatFrom(MessageBuffer& out, const wchar_t* literal, const wchar_t*& next, Arguments& args) {
+  for (;; literal = next, next = endOfLiteral(next)) {
+    if (!out.append(literal, static_cast<std::size_t>(next - literal)))
+      return DirectFormat::outOfMemory;
+    if (*next == L'\0')
+      return DirectFormat::done;
+    ++next;
+    const Length length = lengthModifier(next);
+    const bool wideText = length == Length::none || length == Length::l;
+    bool appended = true;
+    switch (*next++) {
+    case L'%':
+      if (length != Length::none)
+        return DirectFormat::leftToTheCLibrary;
+      appended = out.append(L'%');
+      break;
+    case L's':
+      if (!wideText)
+        return DirectFormat::leftToTheCLibrary;
+      appended = appendString(out, va_arg(args.list, const wchar_t*));
+      break;
+    case L'c': {
+      if (!wideText)
+        return DirectFormat::leftToTheCLibrary;
+      // A wide character travels as an int, promoted or not. The C library may refuse WEOF.
+      const wint_t c = static_cast<wint_t>(va_arg(args.list, int));
+      if (c == WEOF)
+        return DirectFormat::leftToTheCLibrary;
+      appended = out.append(static_cast<wchar_t>(c));
+      break;
+    }
+    case L'd':
+    case L'i':
+      appended = appendSigned(out, signedArgument(args, length));
+      break;
+    case L'u':
+      appended = appendNumber(out, unsignedArgument(args, length), 10, "0123456789", false);
+      break;
+    case L'x':
+      appended = appendNumber(out, unsignedArgument(args, length), 16, "0123456789abcdef", false);
+      break;
+    case L'X':
+      appended = appendNumber(out, unsignedArgument(args, length), 16, "0123456789ABCDEF", false);
+      break;
+    default:
+      return DirectFormat::leftToTheCLibrary;
+    }
+    if (!appended)
+      return DirectFormat::outOfMemory;
+  }
+}
+
+/// Formats the literal text from `literal` to `conversion`, the first "%" or the end, and all
+/// that follows. Short of memory, a format the direct path would not have made in full goes to
+/// the C library all the same.
+DirectFormat formatEach(MessageBuffer& out, const wchar_t* literal, const wchar_t* conversion, Arguments& args) {
+  const DirectFormat made = formatFrom(out, literal, conversion, args);
+  return made == DirectFormat::outOfMemory && !onlyDirectConversions(conversion) ? DirectFormat::leftToTheCLibrary
+                                                                                   : made;
+}
+
+} // namespace
+
+namespace {
+DirectFormat formatDirectlyFrom(MessageBuffer& buffer, const wchar_t* format, const wchar_t* firstConversion,
+                                va_list list) {
+  Arguments args;
+  va_copy(args.list, list);
+  const DirectFormat made = formatEach(buffer, format, firstConversion, args);
+  va_end(args.list);
+  return made;
+}
+} // namespace
+
+DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list list) {
+  return formatDirectlyFrom(buffer, format, endOfLiteral(format), list);
+}
+
+namespace {
+
+/// A formatted text, NUL-terminated, and its length when known.
+struct Formatted {
+  static constexpr std::size_t unmeasured = static_cast<std::size_t>(-1);
+  const wchar_t* text;
+  std::size_t length;
+};
+
+Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
+  if (format == nullptr)
+    return {nullText, Formatted::unmeasured};
+  // The text is the format itself, or the message handed with "%s": no copy to make.
+  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+    const wchar_t* text = va_arg(args, const wchar_t*);
+    return {text ? text : nullText, Formatted::unmeasured};
+  }
+  const wchar_t* const firstConversion = endOfLiteral(format);
+  if (*firstConversion == L'\0')
+    return {format, static_cast<std::size_t>(firstConversion - format)};
+
+  const DirectFormat made = formatDirectlyFrom(buffer, format, firstConversion, args);
+  bool cut = made == DirectFormat::outOfMemory;
+  if (made == DirectFormat::leftToTheCLibrary) {
+    // What the direct path made goes, and with it any memory it took.
+    buffer.reset();
+    const Printed printed = printWide(buffer, format, args);
+    if (printed.length < 0)
+      return {format, Formatted::unmeasured};
+    buffer.setSize(static_cast<std::size_t>(printed.length));
+    cut = printed.cut;
+  }
+  if (cut)
+    noteOutOfMemory();
+  return {buffer.terminated(), buffer.size()};
+}
+
+} // namespace
+
+std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* pattern, va_list args) {
+  const Formatted formatted = format(buffer, pattern, args);
+  return {formatted.text, formatted.length != Formatted::unmeasured ? formatted.length : std::wcslen(formatted.text)};
+}
+
+const wchar_t* formatMessage(MessageBuffer& buffer, const wchar_t* pattern, va_list args) {
+  return format(buffer, pattern, args).text;
 }
 
 } // namespace nuv::detail

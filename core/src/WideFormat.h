@@ -8,21 +8,64 @@
 
 namespace nuv::detail {
 
-/// Messages up to this many characters are formatted without touching the heap.
-inline constexpr std::size_t inlineMessageLength = 4096;
+/// Messages up to this many characters are formatted in place, on the caller's stack; longer
+/// ones in a spare block, or on the heap.
+inline constexpr std::size_t inlineMessageLength = 32;
 using MessageBuffer = WideBuffer<inlineMessageLength + 1>;
 
 /// Formats as the platform's wide printf does, except that "%s" always takes a
 /// const wchar_t* (and "(null)" stands for a null one), for any length. The text lies in
-/// `buffer` or, when the format is just "%s", in the argument itself. A format that cannot
-/// be formatted comes back as it stands, and a null format as "(null)". The text is
-/// NUL-terminated.
+/// `buffer` or, when the format is just "%s" or has no conversion, in the argument or the
+/// format itself. A format that cannot be formatted comes back as it stands, and a null
+/// format as "(null)". When memory runs out the text is the part that fitted, and the loss is
+/// noted as a failed write. The text is NUL-terminated.
 std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_list args);
 
-/// The platform's own wide printf into `buffer`, the format taken as formatWide takes it.
-/// Returns the length, or a negative value when the format cannot be formatted; the buffer
-/// then holds at least one character more than the length.
-long printWide(MessageBuffer& buffer, const wchar_t* format, va_list args);
+/// What a null format or a null "%s" argument is shown as.
+inline constexpr wchar_t nullText[] = L"(null)";
+
+/// The text of a format that needs no formatting, as formatWide gives it, without a copy: the
+/// argument of "%s", or a format without "%". Null for any other format, its arguments then
+/// unread. Inline, for the callers that are handed such formats all the time.
+inline const wchar_t* unformattedText(const wchar_t* format, va_list args) {
+  if (format == nullptr)
+    return nullText;
+  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+    const wchar_t* argument = va_arg(args, const wchar_t*);
+    return argument ? argument : nullText;
+  }
+  for (const wchar_t* next = format; *next != L'%'; ++next) {
+    if (*next == L'\0')
+      return format;
+  }
+  return nullptr;
+}
+
+/// formatWide's text alone, for a caller that needs no length.
+const wchar_t* formatMessage(MessageBuffer& buffer, const wchar_t* format, va_list args);
+
+/// How formatDirectly ended.
+enum class DirectFormat {
+  done,
+  outOfMemory,       ///< The buffer holds the part of the text that fitted.
+  leftToTheCLibrary, ///< A conversion it does not make; the arguments are partly read.
+};
+
+/// Formats without the C library what logs use most: text, "%%", and "%s", "%c", "%d",
+/// "%i", "%u", "%x", "%X" with no flag, width, precision or argument position and no length
+/// modifier other than "l", "ll" or "z" ("%s" and "%c" wide, as formatWide takes them).
+/// Appends to the buffer, unterminated.
+DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list args);
+
+/// What printWide made of a format.
+struct Printed {
+  long length; ///< Characters in the buffer; negative when the format cannot be formatted.
+  bool cut;    ///< Memory ran out: the buffer holds only the text's beginning.
+};
+
+/// The platform's own wide printf into `buffer`, the format taken as formatWide takes it. The
+/// buffer has room for a NUL behind the text.
+Printed printWide(MessageBuffer& buffer, const wchar_t* format, va_list args);
 
 } // namespace nuv::detail
 

@@ -61,13 +61,15 @@ using nuv::Log;
 
 constexpr int eventsPerKind = 500;
 
-/// One round of every kind of event, messages up to 4 KiB among them.
+/// One round of every kind of event, messages up to 4 KiB among them, one of them formatted
+/// by the C library.
 void logEachKind(const std::wstring& shortText, const std::wstring& longText, const std::wstring& largestText, int i) {
   Log::info(L"%s", shortText.c_str());
   Log::result(true);
   Log::warning(L"%s", longText.c_str());
   Log::result(false);
   Log::error(L"Connection refused by 127.0.0.1:%d after %d attempts", 5432, i);
+  Log::warning(L"Disk usage at %5.1f%% on %s after %d checks", 91.25, L"/var", i);
   Log::debug(L"%s", largestText.c_str());
   Log::result(true);
   Log::info(L"%s", L"");

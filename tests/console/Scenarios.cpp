@@ -1,9 +1,14 @@
 #include "Scenarios.h"
+#include "StackUse.h"
 
 #include "DynamicLibrary.h"
+#include "MemoryLimit.h"
 #include "TestPaths.h"
+#include "nuv/Console.h"
 #include "nuv/Log.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -131,6 +136,32 @@ void logFromManyThreads() {
     thread.join();
 }
 
+/// Whether an allocation far past a memory limit just set is refused.
+bool limitHolds() {
+  static void* volatile kept;
+  kept = std::malloc(64 * 1024 * 1024);
+  const bool refused = kept == nullptr;
+  std::free(kept);
+  return refused;
+}
+
+void logWithMemoryExhausted() {
+  const std::wstring huge(exhaustingLength, L'h');
+  Log::info(L"%s", L"before the limit");
+  if (!testing_support::limitMemoryToCurrentPlus(16 * 1024 * 1024) || !limitHolds()) {
+    std::fputs("\nno memory limit\n", stderr);
+    return;
+  }
+  Log::info(L"<%s>", huge.c_str());
+  Log::warning(L"%s|%5.1f", huge.c_str(), 2.5);
+  Log::info(L"%s", huge.c_str());
+  Log::result(true);
+  // Room for the formatted text once, not twice.
+  testing_support::limitMemoryToCurrentPlus(huge.size() * sizeof(wchar_t) * 3 / 2);
+  Log::warning(L"%s|%5.1f", huge.c_str(), 2.5);
+  std::fprintf(stderr, "\nfirst write error: %ld\n", nuv::Console::firstWriteError());
+}
+
 const std::map<std::string, std::function<void()>> all = {
     {"levels",
      [] {
@@ -175,6 +206,8 @@ const std::map<std::string, std::function<void()>> all = {
        Log::debug(L"%s", L"done");
      }},
     {"threads", logFromManyThreads},
+    {"stack", [] { std::fputs(reportOf(measureStackUse()).c_str(), stderr); }},
+    {"memory", logWithMemoryExhausted},
     {"bad-input",
      [] {
        for (const BadInput& input : badInputs)

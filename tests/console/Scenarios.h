@@ -40,6 +40,8 @@ extern const std::vector<BadInput> badInputs;
 inline constexpr int threadCount = 8;
 inline constexpr int eventsPerThread = 10000;
 inline constexpr int manyMessages = 100000;
+/// The "memory" scenario's message, held before memory is limited.
+inline constexpr std::size_t exhaustingLength = 16 * 1024 * 1024;
 
 /// Loads the shipped console log module for the rest of the process; false when it fails.
 bool loadPlugin();
@@ -60,6 +62,14 @@ bool loadPlugin();
 ///               a warning and an error "thread T event I", then an OK result, over and over
 ///   many        manyMessages infos "message I" in a row
 ///   bad-input   each of badInputs as an info
+///   stack       the events of measureStackUse, the report of their stack use on standard error
+///   memory      an info, then with memory limited to 16 MiB more than the process holds, a
+///               message of exhaustingLength characters three ways: formatted "<%s>" (no
+///               room to format it), formatted "%s|%5.1f" by the C library, and as "%s"
+///               (nothing to format); then an OK result; then with room for the message
+///               once more, not twice, "%s|%5.1f" again; and "first write error: CODE" on
+///               standard error. Says "no memory limit" there instead when the system keeps
+///               none.
 bool run(const std::string& name);
 
 } // namespace scenarios

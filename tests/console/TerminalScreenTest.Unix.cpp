@@ -2,12 +2,15 @@
 // a real terminal emulator.
 #include "PseudoTerminal.h"
 #include "Scenarios.h"
+#include "StackUse.h"
 #include "ThreadedRows.h"
 #include "VirtualTerminal.h"
 
 #include "ProgramLocation.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -187,6 +190,20 @@ TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
     parsed.push_back(*threadedRow);
   }
   EXPECT_EQ(checkThreadedRows(parsed), "");
+}
+
+TEST(TerminalStackUse, EachEventStaysWithinItsBound) {
+  const testing_support::TerminalRun run =
+      testing_support::runInPseudoTerminal(executablePath(), {"--scenario", "stack"}, columns, rows);
+  ASSERT_EQ(run.exitCode, 0);
+  const std::vector<scenarios::StackUse> uses = scenarios::parseReport(run.output);
+  ASSERT_EQ(uses.size(), 12u);
+  for (const scenarios::StackUse& use : uses) {
+    if (scenarios::stackBounded) {
+      EXPECT_LE(use.bytes, use.limit) << use.event;
+    }
+    std::printf("%6zu bytes of stack: %s\n", use.bytes, use.event.c_str());
+  }
 }
 
 } // namespace

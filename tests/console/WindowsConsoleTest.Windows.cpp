@@ -2,11 +2,13 @@
 // the test reads back.
 #include "ChildProcess.h"
 #include "Scenarios.h"
+#include "StackUse.h"
 
 #include "ProgramLocation.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -125,6 +127,16 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
   EXPECT_EQ(state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
   EXPECT_EQ(state().dwCursorPosition.Y, 1);
 }
+
+TEST_F(WindowsConsole, EachEventStaysWithinItsStackBound) {
+  const std::vector<scenarios::StackUse> uses = scenarios::measureStackUse();
+  ASSERT_EQ(uses.size(), 12u);
+  for (const scenarios::StackUse& use : uses) {
+    EXPECT_LE(use.bytes, use.limit) << use.event;
+    std::printf("%6u bytes of stack: %s\n", static_cast<unsigned>(use.bytes), use.event.c_str());
+  }
+}
+
 
 struct ColourCase {
   const char* name;

@@ -40,6 +40,7 @@ protected:
   std::string written;
   WriteAnswer answer;
   int polls = 0;
+  int windowSizeQueries = 0;
   unsigned short columns = 80;
   unsigned short rows = 24;
 
@@ -53,6 +54,7 @@ private:
     return 1;
   }
   static int fakeWindowSize(int, winsize* size) {
+    ++current->windowSizeQueries;
     *size = winsize{};
     size->ws_col = current->columns;
     size->ws_row = current->rows;

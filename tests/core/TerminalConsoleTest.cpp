@@ -164,6 +164,46 @@ TEST_F(TerminalConsoleTest, RefusesCellsTheTerminalCannotReachAndWritesNothing) 
   EXPECT_EQ(bytes(), "\x1b[2A\x1b[1G");
 }
 
+/// The calls the console log module makes for a message and its result.
+void messageAndResult(TerminalConsole& console) {
+  console.write(L"\n");
+  console.setTextAttribute(15);
+  console.write(L"a message");
+  console.setTextAttribute(7);
+  ConsoleScreenBufferInfo info;
+  console.getScreenBufferInfo(info);
+  console.getScreenBufferInfo(info);
+  console.setCursorPosition({56, info.cursorPosition.y});
+  console.setTextAttribute(10);
+  console.write(L"[  OK  ]");
+  console.setTextAttribute(7);
+}
+
+TEST_F(TerminalConsoleTest, WithinAnEventTheSizeIsAskedOnce) {
+  console().beginEvent();
+  messageAndResult(console());
+  console().endEvent();
+  EXPECT_EQ(windowSizeQueries, 1);
+}
+
+TEST_F(TerminalConsoleTest, SizeChangedBetweenEventsIsSeenByTheNext) {
+  console().beginEvent();
+  console().write(std::wstring(70, L'a'));
+  console().endEvent();
+  columns = 40;
+  console().beginEvent();
+  EXPECT_EQ(cursor().x, 39);
+  console().write(L"bc");
+  EXPECT_EQ(cursor().y, 1);
+  console().endEvent();
+  EXPECT_EQ(windowSizeQueries, 2);
+}
+
+TEST_F(TerminalConsoleTest, OutsideAnEventEachCallAsksTheSize) {
+  messageAndResult(console());
+  EXPECT_EQ(windowSizeQueries, 6) << "three writes, two reads of the state and a move";
+}
+
 TEST_F(TerminalConsoleTest, AfterAFailedWriteTheNextAttributeIsWrittenEvenIfUnchanged) {
   console().setTextAttribute(12);
   console().write(L"broken");

@@ -10,7 +10,8 @@ class LogListener;
 /// The framework's log: hands every message and result to each listener added to it.
 ///
 /// Listeners are called in the order they were added, one event at a time: a listener's run
-/// of console calls is never interleaved with another thread's. A listener may log from
+/// of console calls is never interleaved with another thread's, and console calls from other
+/// threads wait until the event has been handed to every listener. A listener may log from
 /// inside its own operation.
 class NUV_CORE_API Log {
 public:

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,10 +67,13 @@ int waitUntilWritable(int descriptor) {
   }
 }
 
-/// 0 when every byte was written, else the error that stopped the writing.
-int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeBlock* sigpipe) {
+/// 0 when every byte was written, else the error that stopped the writing. `written` is what
+/// a first write of them returned, with errno as it left it, when there was one.
+int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeBlock* sigpipe,
+                   std::optional<ssize_t> firstWrite = std::nullopt) {
   while (size > 0) {
-    const ssize_t written = unixIo().write(descriptor, bytes, size);
+    const ssize_t written = firstWrite ? *firstWrite : unixIo().write(descriptor, bytes, size);
+    firstWrite.reset();
     if (written > 0) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
@@ -88,21 +92,33 @@ int writeEveryByte(int descriptor, const char* bytes, std::size_t size, SigpipeB
   return 0;
 }
 
+/// writeEveryByte with SIGPIPE kept back; apart, so that other writes keep its signal sets
+/// off their stack.
+[[gnu::noinline]] int writeEveryByteToPipe(int descriptor, const char* bytes, std::size_t size) {
+  SigpipeBlock sigpipe;
+  return writeEveryByte(descriptor, bytes, size, &sigpipe);
+}
+
 } // namespace
+
+void noteOutOfMemory() { noteWriteError(ENOMEM); }
 
 OutputFile::OutputFile(int descriptor) : fd(descriptor), readerMayLeave(isPipeOrSocket(descriptor)) {}
 
-bool OutputFile::writeAll(const char* bytes, std::size_t size) {
-  int error = 0;
-  if (!readerMayLeave) {
-    error = writeEveryByte(fd, bytes, size, nullptr);
-  } else {
-    SigpipeBlock sigpipe;
-    error = writeEveryByte(fd, bytes, size, &sigpipe);
-  }
+namespace {
+bool succeeded(int error) {
   if (error != 0)
     noteWriteError(error);
   return error == 0;
+}
+} // namespace
+
+bool OutputFile::writeRest(const char* bytes, std::size_t size, ssize_t written) {
+  return succeeded(writeEveryByte(fd, bytes, size, nullptr, written));
+}
+
+bool OutputFile::writeAllToPipe(const char* bytes, std::size_t size) {
+  return succeeded(writeEveryByteToPipe(fd, bytes, size));
 }
 
 } // namespace nuv::detail

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace nuv::detail {
@@ -24,8 +25,10 @@ std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const OutputFile standardOutput(STDOUT_FILENO);
   const ColourRequest colours = colourRequest();
   if (::isatty(STDOUT_FILENO) && terminalTakesSequences())
-    return std::make_unique<TerminalConsole>(standardOutput, colours != ColourRequest::Nowhere);
-  return std::make_unique<StreamConsole>(standardOutput, colours == ColourRequest::Everywhere);
+    return std::unique_ptr<ConsoleBackend>(
+        new (std::nothrow) TerminalConsole(standardOutput, colours != ColourRequest::Nowhere));
+  return std::unique_ptr<ConsoleBackend>(
+      new (std::nothrow) StreamConsole(standardOutput, colours == ColourRequest::Everywhere));
 }
 
 } // namespace nuv::detail

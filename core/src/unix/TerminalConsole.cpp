@@ -1,8 +1,6 @@
 #include "TerminalConsole.h"
-#include "../ColourSequence.h"
+#include "../EscapeSequences.h"
 #include "UnixIo.h"
-
-#include <cstdio>
 
 namespace nuv::detail {
 
@@ -16,29 +14,42 @@ constexpr long fallbackRows = 24;
 TerminalConsole::TerminalConsole(OutputFile file, bool colours) : file(file), out(file), colours(colours) {}
 
 TPoint<long> TerminalConsole::terminalSize() {
+  if (sizeHeld)
+    return heldSize;
   winsize size{};
   TPoint<long> cells{fallbackColumns, fallbackRows};
   if (unixIo().getWindowSize(file.descriptor(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     cells = {size.ws_col, size.ws_row};
   cursor.followWidth(cells.x);
+  if (inEvent) {
+    heldSize = cells;
+    sizeHeld = true;
+  }
   return cells;
 }
 
 void TerminalConsole::write(std::wstring_view text) {
   const long width = terminalSize().x;
-  forEachShownCodePoint(text, [this, width](char32_t c) {
-    if (c == U'\n')
-      out.append("\r\n", 2);
-    else
-      out.appendUtf8(c);
-    cursor.advance(c, width);
-  });
+  forEachShownRun(
+      text,
+      [this, width](const wchar_t* ascii, std::size_t size) {
+        const std::size_t taken = out.appendPrintableAscii(ascii, size);
+        cursor.advanceNarrow(taken, width);
+        return taken;
+      },
+      [this, width](char32_t c) {
+        if (c == U'\n')
+          out.append("\r\n", 2);
+        else
+          out.appendUtf8(c);
+        cursor.advance(c, width);
+      });
 }
 
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && (!attributeShown || newAttribute != attribute)) {
     char sequence[colourSequenceCapacity];
-    out.append(sequence, static_cast<std::size_t>(colourSequence(newAttribute, sequence)));
+    out.append(sequence, colourSequence(newAttribute, sequence));
   }
   attribute = newAttribute;
   attributeShown = true;
@@ -58,14 +69,14 @@ bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
   if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
     return false;
   char sequence[48];
+  char* end = sequence;
   const long rows = position.y - cursor.currentRow();
-  int length = 0;
   if (rows < 0)
-    length = std::snprintf(sequence, sizeof sequence, "\x1b[%ldA", -rows);
+    end = putControlSequence(end, static_cast<unsigned long>(-rows), 'A');
   else if (rows > 0)
-    length = std::snprintf(sequence, sizeof sequence, "\x1b[%ldB", rows);
-  length += std::snprintf(sequence + length, sizeof sequence - length, "\x1b[%ldG", position.x + 1);
-  out.append(sequence, static_cast<std::size_t>(length));
+    end = putControlSequence(end, static_cast<unsigned long>(rows), 'B');
+  end = putControlSequence(end, static_cast<unsigned long>(position.x) + 1, 'G');
+  out.append(sequence, static_cast<std::size_t>(end - sequence));
   cursor.moveTo(position.x, position.y);
   return true;
 }
@@ -75,6 +86,13 @@ bool TerminalConsole::flush() {
   if (!ok)
     attributeShown = false;
   return ok;
+}
+
+void TerminalConsole::beginEvent() { inEvent = true; }
+
+void TerminalConsole::endEvent() {
+  inEvent = false;
+  sizeHeld = false;
 }
 
 } // namespace nuv::detail

@@ -25,9 +25,13 @@ public:
   /// row reached.
   bool setCursorPosition(const TPoint<long>& position) override;
   bool flush() override;
+  /// Within an event the terminal's size is asked once, and taken as lasting to its end.
+  void beginEvent() override;
+  void endEvent() override;
 
 private:
-  /// Columns and rows, as the terminal reports them now; the cursor follows a change.
+  /// Columns and rows, as the terminal reports them now (or at its first call in the event);
+  /// the cursor follows a change.
   TPoint<long> terminalSize();
 
   OutputFile file;
@@ -38,6 +42,9 @@ private:
   /// False after a failed write: what the terminal shows is no longer known, so the next
   /// attribute is written even when it is the one held.
   bool attributeShown = true;
+  bool inEvent = false;
+  bool sizeHeld = false;
+  TPoint<long> heldSize;
 };
 
 } // namespace nuv::detail

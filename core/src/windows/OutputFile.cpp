@@ -6,6 +6,8 @@
 
 namespace nuv::detail {
 
+void noteOutOfMemory() { noteWriteError(ERROR_NOT_ENOUGH_MEMORY); }
+
 bool OutputFile::writeAll(const char* bytes, std::size_t size) {
   while (size > 0) {
     const DWORD part = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));

@@ -7,15 +7,18 @@
 
 namespace nuv::detail {
 
-long printWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
+Printed printWide(MessageBuffer& buffer, const wchar_t* format, va_list args) {
   va_list measure;
   va_copy(measure, args);
   const int length = _vscwprintf(format, measure);
   va_end(measure);
   if (length < 0)
-    return -1;
-  buffer.reserve(static_cast<std::size_t>(length) + 1);
-  return _vsnwprintf(buffer.data(), buffer.capacity(), format, args);
+    return {-1, false};
+  const bool fits = buffer.reserve(static_cast<std::size_t>(length) + 1);
+  const std::size_t room = buffer.capacity() - 1;
+  // Cut short, the runtime fills the room it was given and returns -1.
+  const int written = _vsnwprintf(buffer.data(), room, format, args);
+  return {fits ? written : static_cast<long>(room), !fits};
 }
 
 } // namespace nuv::detail

@@ -3,6 +3,7 @@
 #include "../StreamConsole.h"
 #include "WindowsConsole.h"
 
+#include <new>
 #include <windows.h>
 
 namespace nuv::detail {
@@ -15,8 +16,9 @@ std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const ColourRequest colours = colourRequest();
   DWORD mode = 0;
   if (GetConsoleMode(standardOutput, &mode))
-    return std::make_unique<WindowsConsole>(colours != ColourRequest::Nowhere);
-  return std::make_unique<StreamConsole>(OutputFile(standardOutput), colours == ColourRequest::Everywhere);
+    return std::unique_ptr<ConsoleBackend>(new (std::nothrow) WindowsConsole(colours != ColourRequest::Nowhere));
+  return std::unique_ptr<ConsoleBackend>(
+      new (std::nothrow) StreamConsole(OutputFile(standardOutput), colours == ColourRequest::Everywhere));
 }
 
 } // namespace nuv::detail

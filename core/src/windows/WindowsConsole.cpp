@@ -11,50 +11,40 @@ namespace {
 
 HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
-/// UTF-16 text gathered for WriteConsoleW, written a chunk at a time.
-class ConsoleWriter {
-public:
-  void put(char32_t c) {
-    if (used + 2 > chunkSize)
-      writeOut();
-    if (c < 0x10000) {
-      chunk[used++] = static_cast<wchar_t>(c);
-    } else {
-      chunk[used++] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-      chunk[used++] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  }
-
-  void writeOut() {
-    const wchar_t* next = chunk;
-    DWORD left = static_cast<DWORD>(used);
-    DWORD written = 0;
-    while (left > 0) {
-      if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
-        const DWORD error = GetLastError();
-        noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
-        break;
-      }
-      next += written;
-      left -= written;
-    }
-    used = 0;
-  }
-
-private:
-  static constexpr std::size_t chunkSize = 4096;
-  wchar_t chunk[chunkSize];
-  std::size_t used = 0;
-};
-
 bool fitsCoordinate(long value) { return value >= 0 && value <= SHRT_MAX; }
 
 } // namespace
 
 void WindowsConsole::write(std::wstring_view text) {
-  ConsoleWriter writer;
-  forEachShownCodePoint(text, [&writer](char32_t c) { writer.put(c); });
-  writer.writeOut();
+  forEachShownCodePoint(text, [this](char32_t c) { put(c); });
+  writeOut();
+}
+
+void WindowsConsole::put(char32_t c) {
+  if (used + 2 > chunkSize)
+    writeOut();
+  if (c < 0x10000) {
+    chunk[used++] = static_cast<wchar_t>(c);
+  } else {
+    chunk[used++] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+    chunk[used++] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  }
+}
+
+void WindowsConsole::writeOut() {
+  const wchar_t* next = chunk;
+  DWORD left = static_cast<DWORD>(used);
+  DWORD written = 0;
+  while (left > 0) {
+    if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
+      const DWORD error = GetLastError();
+      noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
+      break;
+    }
+    next += written;
+    left -= written;
+  }
+  used = 0;
 }
 
 bool WindowsConsole::setTextAttribute(unsigned long attribute) {

@@ -3,6 +3,8 @@
 
 #include "../ConsoleBackend.h"
 
+#include <cstddef>
+
 namespace nuv::detail {
 
 /// Standard output on a Win32 console: each operation is the console call of the same name,
@@ -21,7 +23,15 @@ public:
   bool flush() override { return true; }
 
 private:
+  void put(char32_t c);
+  void writeOut();
+
   bool colours;
+  /// UTF-16 text gathered for WriteConsoleW, written a chunk at a time; kept here rather than
+  /// on the caller's stack.
+  static constexpr std::size_t chunkSize = 4096;
+  wchar_t chunk[chunkSize];
+  std::size_t used = 0;
 };
 
 } // namespace nuv::detail

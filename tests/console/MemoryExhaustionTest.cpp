@@ -1,0 +1,70 @@
+// The shipped module on the real core with memory limited, standard output on a file: a
+// message that cannot be formatted in the memory left is written as far as it could be, the
+// loss is reported as a failed write, and nothing is thrown.
+#include "ChildProcess.h"
+#include "MemoryLimit.h"
+#include "Scenarios.h"
+#include "StackUse.h"
+
+#include "ProgramLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> rowsOf(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(line);
+  return rows;
+}
+
+/// A beginning of `whole`, not all of it, and more than nothing.
+::testing::AssertionResult isCutShort(const std::string& row, const std::string& whole) {
+  if (row.empty() || row.size() >= whole.size() || whole.compare(0, row.size(), row) != 0)
+    return ::testing::AssertionFailure() << "a row of " << row.size() << " bytes";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
+  if (scenarios::sanitized)
+    GTEST_SKIP() << "the sanitizers' runtimes need address space a limit refuses";
+  const std::string path = executableDirectory() + "memory-" + std::to_string(std::random_device()()) + ".txt";
+  testing_support::ChildOptions options;
+  options.standardOutputFile = path;
+  const testing_support::ChildResult result =
+      testing_support::runProgram(executablePath(), {"--scenario", "memory"}, options);
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream written;
+  written << file.rdbuf();
+  file.close();
+  std::remove(path.c_str());
+  if (result.standardError.find("no memory limit") != std::string::npos)
+    GTEST_SKIP() << "this system does not keep a process within a memory limit";
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+
+  const std::string label = "first write error: ";
+  const std::size_t at = result.standardError.rfind(label);
+  ASSERT_NE(at, std::string::npos) << result.standardError;
+  EXPECT_EQ(std::strtol(result.standardError.c_str() + at + label.size(), nullptr, 10),
+            testing_support::outOfMemoryError());
+
+  const std::string huge(scenarios::exhaustingLength, 'h');
+  const std::vector<std::string> rows = rowsOf(written.str());
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1], "before the limit");
+  EXPECT_TRUE(isCutShort(rows[2], "<" + huge + ">"));
+  EXPECT_TRUE(isCutShort(rows[3], huge + "|  2.5"));
+  EXPECT_TRUE(rows[4] == huge) << "a message with nothing to format needs no memory";
+  EXPECT_EQ(rows[5], std::string(56, ' ') + "[  OK  ]");
+  EXPECT_TRUE(rows[6] == huge + "|  2.5") << "the formatted text is not copied: " << rows[6].size() << " bytes";
+}
+
+} // namespace
