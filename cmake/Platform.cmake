@@ -1,6 +1,25 @@
-# Compiler and linker settings shared by every target, chosen once per platform.
+# Compiler and linker settings shared by every target, chosen once per platform, and the
+# platform's source files.
 
 add_compile_options(-Wall -Wextra)
+
+# What differs between the platforms lies in files named Foo.Unix.cpp and Foo.Windows.cpp
+# (headers too) beside the shared Foo.h and Foo.cpp; a target lists both platforms' files,
+# and the build takes its own.
+if(WIN32)
+  set(NUV_PLATFORM_SUFFIX Windows)
+  set(NUV_OTHER_PLATFORM_SUFFIX Unix)
+else()
+  set(NUV_PLATFORM_SUFFIX Unix)
+  set(NUV_OTHER_PLATFORM_SUFFIX Windows)
+endif()
+
+# target_sources, leaving out the files of the other platform.
+function(nuv_sources target scope)
+  set(files ${ARGN})
+  list(FILTER files EXCLUDE REGEX "\\.${NUV_OTHER_PLATFORM_SUFFIX}\\.(cpp|h)$")
+  target_sources(${target} ${scope} ${files})
+endfunction()
 
 if(WIN32)
   # Self-contained binaries: libgcc, libstdc++ and winpthread linked in, so a DLL imports

@@ -5,7 +5,8 @@
 // the core shows it is measured. Checked for each:
 //   - cellWidth gives 0, 1 or 2;
 //   - it is wcwidth's value, unless the comparison's rules say why not (WcwidthComparison.h).
-#include "Text.h"
+#include "unicode/CellWidth.h"
+#include "unicode/ShownText.h"
 #include "WcwidthComparison.h"
 
 #include <clocale>
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::wstring text;
   for (std::size_t i = 0; i + 3 <= size; i += 3)
     text += static_cast<wchar_t>((data[i] | data[i + 1] << 8 | data[i + 2] << 16) % 0x110000);
-  nuv::detail::forEachShownCodePoint(text, [](char32_t c) {
-    const int cells = nuv::detail::cellWidth(c);
+  nuv::unicode::forEachShownCodePoint(text, [](char32_t c) {
+    const int cells = nuv::unicode::cellWidth(c);
     check(cells >= 0 && cells <= 2, "a width other than 0, 1 or 2", c);
     const int library = wcwidth(static_cast<wchar_t>(c));
     check(wcwidth_comparison::reasonToDiffer(c, library) != nullptr || cells == library,

@@ -9,10 +9,9 @@
 //   - printable text comes out exactly as it went in, each control as its visible form, each
 //     invalid unit as U+FFFD.
 #include "StreamConsole.h"
-#include "Text.h"
-#include "UnixIo.h"
+#include "SystemCalls.Unix.h"
+#include "TerminalConsole.Unix.h"
 #include "WideFormat.h"
-#include "TerminalConsole.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -111,7 +110,7 @@ std::u32string decodeChecked(const std::string& bytes, bool terminal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  unixIo() = {captureWrite, neverWaits, wideTerminal};
+  os::replaceableCalls() = {captureWrite, neverWaits, wideTerminal};
 
   // The units, NUL left out: text reaches the console as NUL-terminated strings.
   std::wstring units;

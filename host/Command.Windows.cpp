@@ -1,7 +1,7 @@
 #include "Command.h"
 
 #include "HostPlatform.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 #include "WindowsCommandLine.h"
 
 #include <utility>
@@ -128,7 +128,7 @@ std::unique_ptr<OutputSpool> OutputSpool::create(std::string& reason) {
   const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    reason = systemErrorText(static_cast<long>(GetLastError())) + " (" + utf8FromUtf16(name) + ")";
+    reason = systemErrorText(static_cast<long>(GetLastError())) + " (" + nuv::unicode::utf8FromWide(name) + ")";
     DeleteFileW(name);
     return nullptr;
   }
@@ -149,7 +149,7 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   startup.hStdInput = input.get();
   startup.hStdOutput = writeEnd.get();
   startup.hStdError = writeEnd.get();
-  std::wstring commandLine = utf16FromUtf8(windowsCommandLine(command));
+  std::wstring commandLine = nuv::unicode::wideFromUtf8(windowsCommandLine(command));
   PROCESS_INFORMATION process{};
   const InterruptsNoted interrupts;
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))

@@ -1,6 +1,7 @@
 #include "EventLine.h"
 
 #include "EscapedText.h"
+#include "unicode/WideEncoding.h"
 
 #include <cstring>
 #include <new>
@@ -72,7 +73,7 @@ ParsedLine parseEvent(std::string_view line) {
   const std::string_view word = line.substr(0, wordEnd);
   const std::string_view argument = wordEnd == std::string_view::npos ? std::string_view() : line.substr(wordEnd + 1);
   if (const std::optional<Level> level = messageLevel(word))
-    return Event{MessageEvent{*level, wideFromUtf8(argument)}};
+    return Event{MessageEvent{*level, nuv::unicode::wideFromUtf8(argument)}};
   if (word == "result")
     return parseResult(argument);
   return RejectedLine{"unknown event word " + quoted(word) + " (expected error, warning, info, debug or result)"};
@@ -205,7 +206,7 @@ void EventLineParser::takeTextBytes(std::string_view bytes) {
     roomSetAside = true;
     text.setAsideRoom(longestLine);
   }
-  decoder.decode(bytes, [this](char32_t c) { appendCodePoint(text, c); });
+  decoder.decode(bytes, [this](char32_t c) { nuv::unicode::appendWide(text, c); });
 }
 
 bool EventLineParser::noteNul(std::string_view bytes) {
@@ -232,7 +233,7 @@ ParsedLine EventLineParser::finish() {
     return parseEventLine(held);
   case Stage::Text:
     try {
-      decoder.finish([this](char32_t c) { appendCodePoint(text, c); });
+      decoder.finish([this](char32_t c) { nuv::unicode::appendWide(text, c); });
     } catch (const std::bad_alloc&) {
       stopHolding(Stage::TooLong);
       return finish();

@@ -2,7 +2,7 @@
 #define NUV_HOST_EVENTLINE_H
 
 #include "Event.h"
-#include "Utf8.h"
+#include "unicode/Utf8.h"
 
 #include <cstddef>
 #include <string>
@@ -81,7 +81,7 @@ private:
   bool noteNul(std::string_view bytes);
   /// Leaves the text and the held bytes behind, giving their memory back.
   void stopHolding(Stage stage);
-  /// Skips the part of a byte order mark that starts `bytes`, or hands on what matched of
+  /// Skips the part of a byte order mark that starts `bytes`, or passes on what matched of
   /// one once the bytes turn out to be none.
   std::string_view skipByteOrderMark(std::string_view bytes);
 
@@ -96,7 +96,7 @@ private:
   std::string held;
   Level level = Level::Info;
   WideText text;
-  Utf8Decoder decoder;
+  nuv::unicode::Utf8Decoder decoder;
 };
 
 } // namespace nuv_host

@@ -2,7 +2,7 @@
 // runtime's text mode is kept away from the bytes the host reads and writes.
 #include "HostPlatform.h"
 #include "Host.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +34,7 @@ DWORD writeAll(HANDLE file, std::string_view bytes) {
 
 /// A console shows characters, not bytes in a code page of its own choosing.
 DWORD writeToConsole(HANDLE console, std::string_view text) {
-  const std::wstring characters = utf16FromUtf8(text);
+  const std::wstring characters = nuv::unicode::wideFromUtf8(text);
   std::wstring_view rest = characters;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -60,7 +60,7 @@ std::string systemErrorText(long code) {
                                           FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&message), 0,
                                       nullptr);
-  std::string text = length > 0 ? utf8FromUtf16(std::wstring_view(message, length)) : "system error";
+  std::string text = length > 0 ? nuv::unicode::utf8FromWide(std::wstring_view(message, length)) : "system error";
   LocalFree(message);
   // The system's messages are sentences ending in a period and a line break.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -75,7 +75,7 @@ bool errorsShareTheOutputTerminal() {
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
-  const std::wstring widePath = utf16FromUtf8(path);
+  const std::wstring widePath = nuv::unicode::wideFromUtf8(path);
   const DWORD size = GetFullPathNameW(widePath.c_str(), 0, nullptr, nullptr);
   std::wstring fullPath(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(widePath.c_str(), size, fullPath.data(), nullptr);
@@ -84,11 +84,11 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
     return std::nullopt;
   }
   fullPath.resize(length);
-  return utf8FromUtf16(fullPath);
+  return nuv::unicode::utf8FromWide(fullPath);
 }
 
 int openForReading(const std::string& path) {
-  return _wopen(utf16FromUtf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  return _wopen(nuv::unicode::wideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 void closeDescriptor(int descriptor) { _close(descriptor); }
@@ -123,6 +123,6 @@ std::optional<std::string> standardOutputProblem() {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
-    arguments.push_back(utf8FromUtf16(argv[i]));
+    arguments.push_back(nuv::unicode::utf8FromWide(argv[i]));
   return nuv_host::runHost(arguments);
 }

@@ -19,14 +19,14 @@ using ByteSource = std::function<ReadResult(char* buffer, std::size_t size)>;
 
 /// Reads a byte stream line by line, however long its lines are. Lines end at "\n", which is
 /// dropped; every other byte ("\r" and NUL too) is kept. A last line without "\n" still
-/// counts, an empty input has no lines. A line is handed on as soon as its "\n" has come.
+/// counts, an empty input has no lines. A line is passed on as soon as its "\n" has come.
 class LineReader {
 public:
   explicit LineReader(ByteSource source);
 
   /// Reads the next line, handing its bytes to `take` a piece at a time, in order; an empty
-  /// line hands on nothing. False at the end of the input, or on a read error, whatever part
-  /// of a line was handed on before it.
+  /// line passes on nothing. False at the end of the input, or on a read error, whatever part
+  /// of a line was passed on before it.
   bool next(const std::function<void(std::string_view piece)>& take);
   /// The error code of the read that failed, or 0 when the input simply ended.
   int readError() const { return error; }
@@ -37,7 +37,7 @@ private:
 
   ByteSource source;
   std::vector<char> buffer;
-  std::size_t start = 0; ///< The first byte not yet handed on.
+  std::size_t start = 0; ///< The first byte not yet passed on.
   std::size_t end = 0;   ///< Behind the last byte read.
   bool ended = false;
   int error = 0;

@@ -4,7 +4,7 @@
 #include "Host.h"
 #include "HostPlatform.h"
 #include "TextLines.h"
-#include "Utf8.h"
+#include "unicode/Utf8.h"
 
 #include <cstdio>
 #include <memory>
@@ -89,7 +89,7 @@ int runStep(const RunOptions& run, HostOutput& output) {
     return hostFailure;
   }
   // A message that cannot be shown is a step nobody would see: the command is not run.
-  if (!output.logMessage(run.level, wideFromUtf8(run.message).c_str()))
+  if (!output.logMessage(run.level, nuv::unicode::wideFromUtf8(run.message).c_str()))
     return hostFailure;
   const CommandOutcome outcome = runCapturingOutput(run.command, *spool);
   const bool success = succeeded(outcome);

@@ -1,6 +1,7 @@
 #include "TextLines.h"
 
-#include "Utf8.h"
+#include "unicode/Utf8.h"
+#include "unicode/WideEncoding.h"
 
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr char32_t symbolForNul = 0x2400;
 
-/// One line of text being read, handed on a part at a time.
+/// One line of text being read, passed on a part at a time.
 class TextLine {
 public:
   TextLine(std::size_t longestPart, const std::function<bool(const WideText&)>& onLine)
@@ -24,29 +25,29 @@ public:
     while (!piece.empty() && !stopped) {
       // A full part goes on only when more follows, so a line never ends with an empty part.
       if (partBytes >= longestPart && decoder.betweenCharacters())
-        handOn();
+        passPartOn();
       // Past the limit only to finish a character.
       const std::size_t room = partBytes < longestPart ? longestPart - partBytes : 1;
       const std::string_view now = piece.substr(0, room);
-      decoder.decode(now, [this](char32_t c) { appendCodePoint(text, c == U'\0' ? symbolForNul : c); });
+      decoder.decode(now, [this](char32_t c) { nuv::unicode::appendWide(text, c == U'\0' ? symbolForNul : c); });
       partBytes += now.size();
       piece.remove_prefix(now.size());
     }
   }
 
-  /// Hands on the rest of the line; false when onLine asks to stop.
+  /// Passes on the rest of the line; false when onLine asks to stop.
   bool end() {
     if (stopped)
       return false;
-    decoder.finish([this](char32_t c) { appendCodePoint(text, c); });
+    decoder.finish([this](char32_t c) { nuv::unicode::appendWide(text, c); });
     if (endsWithCarriageReturn)
       text.pop_back();
-    handOn();
+    passPartOn();
     return !stopped;
   }
 
 private:
-  void handOn() {
+  void passPartOn() {
     stopped = !onLine(text);
     text = WideText();
     partBytes = 0;
@@ -55,7 +56,7 @@ private:
   std::size_t longestPart;
   const std::function<bool(const WideText&)>& onLine;
   WideText text;
-  Utf8Decoder decoder;
+  nuv::unicode::Utf8Decoder decoder;
   std::size_t partBytes = 0;
   bool endsWithCarriageReturn = false;
   bool stopped = false;

@@ -9,8 +9,8 @@ namespace nuv_host {
 
 /// Wide text of any length, always NUL-terminated, that grows without ever holding a second
 /// copy of itself where the platform allows, so that a long message read a piece at a time
-/// costs little more than its own size. On Linux realloc hands a large block's pages on to
-/// its new place rather than copying them; on Windows, whose realloc copies, a text that may
+/// costs little more than its own size. On Linux realloc moves a large block's pages to its
+/// new place rather than copying them; on Windows, whose realloc copies, a text that may
 /// grow long sets an address range aside and takes memory in it as it grows
 /// (WideTextBlock.Unix.cpp, WideTextBlock.Windows.cpp).
 class WideText {

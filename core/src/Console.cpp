@@ -1,7 +1,8 @@
 #include "nuv/Console.h"
 
+#include "ConsoleAttribute.h"
 #include "ConsoleBackend.h"
-#include "Gathering.h"
+#include "Dispatch.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
 #include "WriteErrors.h"
@@ -13,13 +14,11 @@ namespace nuv {
 
 namespace {
 
-constexpr unsigned long defaultAttribute = 7;
-
 /// The backend for standard output, chosen at the first console call. The output lock guards
 /// all of it.
 struct ConsoleState {
   std::unique_ptr<detail::ConsoleBackend> backend = detail::makeStandardOutputConsole();
-  unsigned long attribute = defaultAttribute;
+  unsigned long attribute = detail::defaultAttribute;
   /// Room for formatting long text, kept from one call to the next.
   detail::SpareBlock spare;
 };
@@ -38,10 +37,10 @@ detail::ConsoleBackend* backendOf(ConsoleState& state) {
   return state.backend.get();
 }
 
-/// Runs one console operation for the calling thread, under the output lock, and hands its
-/// output on: at once outside a dispatch; inside one, when the operation says it ends a
+/// Runs one console operation for the calling thread with the output locked, and writes its
+/// output out: at once outside a dispatch; inside one, when the operation says it ends a
 /// coloured run, else when the dispatch ends.
-template <typename Operation> bool onConsole(Operation&& operation) {
+template <typename Operation> bool withConsoleLocked(Operation&& operation) {
   if (detail::dispatchingHere()) {
     ConsoleState& state = console();
     detail::ConsoleBackend* backend = backendOf(state);
@@ -55,7 +54,7 @@ template <typename Operation> bool onConsole(Operation&& operation) {
     const bool ok = operation(state, *backend, endsColouredRun);
     return (!endsColouredRun || backend->flush()) && ok;
   }
-  const std::lock_guard<detail::BriefLock> lock(detail::outputLock());
+  const std::lock_guard<detail::SpinThenSleepLock> lock(detail::outputLock());
   ConsoleState& state = console();
   detail::ConsoleBackend* backend = backendOf(state);
   if (backend == nullptr)
@@ -86,7 +85,7 @@ void endDispatch() {
 void Console::output(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  onConsole([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
+  withConsoleLocked([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
     if (const wchar_t* text = detail::unformattedText(format, args)) {
       backend.write(text);
       return true;
@@ -99,21 +98,21 @@ void Console::output(const wchar_t* format, ...) {
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  return onConsole([attribute](ConsoleState& state, detail::ConsoleBackend& backend, bool& endsColouredRun) {
-    endsColouredRun = attribute == defaultAttribute && state.attribute != defaultAttribute;
+  return withConsoleLocked([attribute](ConsoleState& state, detail::ConsoleBackend& backend, bool& endsColouredRun) {
+    endsColouredRun = detail::showsDefaultColours(attribute) && !detail::showsDefaultColours(state.attribute);
     state.attribute = attribute;
     return backend.setTextAttribute(attribute);
   });
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  return onConsole([&info](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
+  return withConsoleLocked([&info](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
     return backend.getScreenBufferInfo(info);
   });
 }
 
 bool Console::setCursorPosition(const TPoint<long>& position) {
-  return onConsole([&position](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
+  return withConsoleLocked([&position](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
     return backend.setCursorPosition(position);
   });
 }

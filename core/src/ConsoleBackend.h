@@ -20,7 +20,7 @@ public:
   virtual bool setTextAttribute(unsigned long attribute) = 0;
   virtual bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) = 0;
   virtual bool setCursorPosition(const TPoint<long>& position) = 0;
-  /// Hands what the backend holds to the system; false when some of it could not be written.
+  /// Writes out what the backend holds; false when some of it could not be written.
   virtual bool flush() = 0;
   /// The calls up to endEvent are one log event's, made on one thread: what the backend
   /// learns of the output meanwhile (a terminal's size) it may take as lasting until then.

@@ -1,7 +1,7 @@
 #ifndef NUV_CORE_CURSORTRACKER_H
 #define NUV_CORE_CURSORTRACKER_H
 
-#include "Text.h"
+#include "unicode/CellWidth.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +21,7 @@ public:
     } else if (shown == U'\t') {
       const long stop = (column / tabWidth + 1) * tabWidth;
       column = width > 0 ? std::min(stop, width - 1) : stop;
-    } else if (const int cells = cellWidth(shown); cells > 0) {
+    } else if (const int cells = unicode::cellWidth(shown); cells > 0) {
       if (wrapPending || (width > 0 && column + cells > width))
         nextRow();
       column += cells;

@@ -2,11 +2,11 @@
 // call on a terminal.
 #include "EscapeSequences.h"
 
+#include "ConsoleAttribute.h"
+
 namespace nuv::detail {
 
 namespace {
-
-constexpr unsigned long defaultAttribute = 7;
 
 /// The ANSI colour number (red 1, green 2, blue 4) of a console colour (blue 1, green 2, red 4).
 unsigned long ansiColour(unsigned long consoleColour) {
@@ -36,7 +36,7 @@ char* putText(char* out, const char* text) {
 
 std::size_t colourSequence(unsigned long attribute, char (&sequence)[colourSequenceCapacity]) {
   char* out = putText(sequence, "\x1b[0");
-  if ((attribute & 0xFF) != defaultAttribute) {
+  if (!showsDefaultColours(attribute)) {
     const unsigned long foreground = attribute & 0xF;
     const unsigned long background = (attribute >> 4) & 0xF;
     out = putDecimal(putText(out, ";"), (foreground & 8 ? 90 : 30) + ansiColour(foreground));

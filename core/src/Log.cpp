@@ -1,7 +1,7 @@
 #include "nuv/Log.h"
 #include "nuv/LogListener.h"
 
-#include "Gathering.h"
+#include "Dispatch.h"
 #include "NoDestructor.h"
 #include "WideFormat.h"
 #include "WriteErrors.h"
@@ -44,15 +44,15 @@ void eraseClearedEntries(Registry& state) {
 /// Calls `notify` for each listener present when the dispatch began and not removed since.
 /// The output lock is held. Inlined, as dispatchMessage is.
 template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
-  struct DispatchScope {
+  struct ListenersInUse {
     Registry& state;
-    explicit DispatchScope(Registry& state) : state(state) { ++state.dispatching; }
-    ~DispatchScope() {
+    explicit ListenersInUse(Registry& state) : state(state) { ++state.dispatching; }
+    ~ListenersInUse() {
       if (--state.dispatching == 0)
         eraseClearedEntries(state);
     }
-  } scope(state);
-  const detail::GatheringScope gathering;
+  } inUse(state);
+  const detail::DispatchScope dispatchScope;
   const std::size_t count = state.listeners.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (LogListener* listener = state.listeners[i])

@@ -2,7 +2,8 @@
 #define NUV_CORE_OUTPUTBUFFER_H
 
 #include "OutputFile.h"
-#include "Text.h"
+#include "unicode/PrintableAscii.h"
+#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace nuv::detail {
 
-/// Bytes on their way to an output file: handed on in one write when flushed, or whenever
+/// Bytes on their way to an output file: written out in one write when flushed, or whenever
 /// the buffer is full. Should there be no memory for the buffer, a few bytes at a time.
 class OutputBuffer {
 public:
@@ -33,9 +34,9 @@ public:
   }
 
   void appendUtf8(char32_t c) {
-    if (room() - used < 4)
+    if (room() - used < unicode::longestUtf8Sequence)
       writeOut();
-    used += encodeUtf8(c, bytes() + used);
+    used += unicode::encodeUtf8(c, bytes() + used);
   }
 
   /// Appends the printable ASCII that begins the `size` units of text; returns how many
@@ -46,7 +47,7 @@ public:
       if (used == room())
         writeOut();
       const std::size_t part = std::min(size - taken, room() - used);
-      const std::size_t copied = copyPrintableAscii(text + taken, part, bytes() + used);
+      const std::size_t copied = unicode::copyPrintableAscii(text + taken, part, bytes() + used);
       used += copied;
       taken += copied;
       if (copied < part || taken == size)

@@ -1,5 +1,6 @@
 #include "StreamConsole.h"
 #include "EscapeSequences.h"
+#include "unicode/ShownText.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ constexpr long unboundedRow = 0;
 }
 
 void StreamConsole::write(std::wstring_view text) {
-  forEachShownRun(
+  unicode::forEachShownRun(
       text,
       [this](const wchar_t* ascii, std::size_t size) {
         const std::size_t taken = out.appendPrintableAscii(ascii, size);

@@ -1,6 +1,7 @@
 #ifndef NUV_CORE_STREAMCONSOLE_H
 #define NUV_CORE_STREAMCONSOLE_H
 
+#include "ConsoleAttribute.h"
 #include "ConsoleBackend.h"
 #include "CursorTracker.h"
 #include "OutputBuffer.h"
@@ -29,7 +30,7 @@ private:
   OutputBuffer out;
   CursorTracker cursor;
   bool colours;
-  unsigned long attribute = 7;
+  unsigned long attribute = defaultAttribute;
 };
 
 } // namespace nuv::detail

@@ -214,7 +214,7 @@ struct Formatted {
 Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
   if (format == nullptr)
     return {nullText, Formatted::unmeasured};
-  // The text is the format itself, or the message handed with "%s": no copy to make.
+  // The text is the message given with "%s", or the format itself: no copy to make.
   if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
     const wchar_t* text = va_arg(args, const wchar_t*);
     return {text ? text : nullText, Formatted::unmeasured};

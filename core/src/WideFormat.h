@@ -14,19 +14,25 @@ inline constexpr std::size_t inlineMessageLength = 32;
 using MessageBuffer = WideBuffer<inlineMessageLength + 1>;
 
 /// Formats as the platform's wide printf does, except that "%s" always takes a
-/// const wchar_t* (and "(null)" stands for a null one), for any length. The text lies in
-/// `buffer` or, when the format is just "%s" or has no conversion, in the argument or the
-/// format itself. A format that cannot be formatted comes back as it stands, and a null
-/// format as "(null)". When memory runs out the text is the part that fitted, and the loss is
-/// noted as a failed write. The text is NUL-terminated.
+/// const wchar_t* (and "(null)" stands for a null one), for any length. The text is
+/// NUL-terminated; by the first of these that applies, it is:
+///   - nullText, for a null format;
+///   - the argument itself, uncopied, for the format "%s" alone (nullText for a null one);
+///   - the format itself, for a format without "%";
+///   - in `buffer`, made by formatDirectly when it makes every conversion of the format,
+///     else by the platform's printf (printWide);
+///   - the format itself, as it stands, when the platform's printf cannot format it.
+/// When memory runs out the text is the part that fitted, and the loss is noted as a failed
+/// write.
 std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_list args);
 
 /// What a null format or a null "%s" argument is shown as.
 inline constexpr wchar_t nullText[] = L"(null)";
 
-/// The text of a format that needs no formatting, as formatWide gives it, without a copy: the
-/// argument of "%s", or a format without "%". Null for any other format, its arguments then
-/// unread. Inline, for the callers that are handed such formats all the time.
+/// The text of a format that needs no formatting, as formatWide gives it, without a copy:
+/// nullText for a null format, the argument of "%s" alone, or a format without "%". Null for
+/// any other format, its arguments then unread. Inline, for the callers that are given such
+/// formats all the time.
 inline const wchar_t* unformattedText(const wchar_t* format, va_list args) {
   if (format == nullptr)
     return nullText;

@@ -1,5 +1,5 @@
 #include "DynamicLibrary.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <utility>
 #include <windows.h>
@@ -13,7 +13,7 @@ std::string lastError() {
   const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                           FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-  std::string text = length > 0 ? utf8FromUtf16(std::wstring_view(message, length)) : "unknown error";
+  std::string text = length > 0 ? nuv::unicode::utf8FromWide(std::wstring_view(message, length)) : "unknown error";
   LocalFree(message);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
     text.pop_back();
@@ -25,7 +25,7 @@ std::string lastError() {
 DynamicLibrary::DynamicLibrary(const std::string& path)
     // Dependencies come from the module's own folder, the program's and the system's, never
     // from the current directory.
-    : handle(LoadLibraryExW(utf16FromUtf8(path).c_str(), nullptr,
+    : handle(LoadLibraryExW(nuv::unicode::wideFromUtf8(path).c_str(), nullptr,
                             LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {
   if (handle == nullptr)
     reason = lastError();

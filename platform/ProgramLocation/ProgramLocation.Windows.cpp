@@ -1,5 +1,5 @@
 #include "ProgramLocation.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <vector>
 #include <windows.h>
@@ -9,5 +9,5 @@ std::string executablePath() {
   DWORD length = 0;
   while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
     path.resize(path.size() * 2);
-  return utf8FromUtf16(std::wstring_view(path.data(), length));
+  return nuv::unicode::utf8FromWide(std::wstring_view(path.data(), length));
 }

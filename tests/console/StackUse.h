@@ -27,7 +27,7 @@ inline constexpr std::size_t measuringStack = 64 * 1024;
 /// Empty when the thread cannot be made.
 std::vector<StackUse> measureStackUse();
 
-/// The measures as lines of text, for a program to hand on to the test that runs it.
+/// The measures as lines of text, for a program to pass on to the test that runs it.
 std::string reportOf(const std::vector<StackUse>& uses);
 /// The measures the report holds, in the same order, wherever it lies in the text.
 std::vector<StackUse> parseReport(const std::string& text);

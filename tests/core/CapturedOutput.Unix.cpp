@@ -6,18 +6,17 @@
 
 CapturedOutput::CapturedOutput() {
   char name[] = "/tmp/nuv-output-XXXXXX";
-  const int descriptor = mkstemp(name);
+  handle = mkstemp(name);
   path = name;
-  handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor));
 }
 
 CapturedOutput::~CapturedOutput() {
-  close(static_cast<int>(reinterpret_cast<std::intptr_t>(handle)));
+  close(handle);
   unlink(path.c_str());
 }
 
 nuv::detail::OutputFile CapturedOutput::file() const {
-  return nuv::detail::OutputFile(static_cast<int>(reinterpret_cast<std::intptr_t>(handle)));
+  return nuv::detail::OutputFile(handle);
 }
 
 std::string CapturedOutput::bytes() const {

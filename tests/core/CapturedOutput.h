@@ -18,7 +18,7 @@ public:
 
 private:
   std::string path;
-  void* handle;
+  nuv::detail::NativeHandle handle;
 };
 
 #endif

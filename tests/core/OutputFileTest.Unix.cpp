@@ -1,19 +1,41 @@
-#include "FakeUnixIo.h"
+#include "FakeSystemCalls.Unix.h"
 #include "OutputFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <ostream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using nuv::detail::OutputFile;
-using nuv::detail::unixIo;
 
 const std::string message = "every byte of this text arrives, and in its order";
 
-class OutputFileFaults : public FakeUnixIo {
+/// One answer of the system to a write: take up to `taken` bytes, or fail with `error`.
+struct WriteStep {
+  std::size_t taken;
+  int error = 0;
+};
+
+WriteStep takeUpTo(std::size_t taken) { return {taken}; }
+WriteStep failWith(int error) { return {0, error}; }
+
+/// A script the system answers the message's writes with, over and over, and what it gives.
+struct ScriptCase {
+  const char* name;
+  std::vector<WriteStep> steps;
+  bool delivered;       ///< writeAll reports success.
+  std::size_t arrived;  ///< The bytes of the message that arrive, in order.
+  bool waits;           ///< The file is waited for (polled) on the way.
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptedWrites : public FakeSystemCalls, public ::testing::WithParamInterface<ScriptCase> {
 protected:
   bool writeMessage() {
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -21,33 +43,31 @@ protected:
     close(nowhere);
     return ok;
   }
-  int calls = 0;
 };
 
-TEST_F(OutputFileFaults, ShortWritesStillDeliverEveryByteInOrder) {
-  answer = [this](const char* bytes, size_t size) { return take(bytes, std::min<size_t>(size, 3)); };
-  EXPECT_TRUE(writeMessage());
-  EXPECT_EQ(written, message);
+TEST_P(ScriptedWrites, EveryByteArrivesInOrderUnlessTheFileRefusesThem) {
+  const std::vector<WriteStep>& steps = GetParam().steps;
+  std::size_t calls = 0;
+  answer = [this, &steps, &calls](const char* bytes, size_t size) {
+    const WriteStep step = steps[calls++ % steps.size()];
+    return step.error != 0 ? refuse(step.error) : take(bytes, std::min(size, step.taken));
+  };
+
+  EXPECT_EQ(writeMessage(), GetParam().delivered);
+  EXPECT_EQ(written, message.substr(0, GetParam().arrived));
+  EXPECT_EQ(polls > 0, GetParam().waits);
 }
 
-TEST_F(OutputFileFaults, InterruptedWritesAreMadeAgain) {
-  answer = [this](const char* bytes, size_t size) { return ++calls % 2 ? refuse(EINTR) : take(bytes, std::min<size_t>(size, 5)); };
-  EXPECT_TRUE(writeMessage());
-  EXPECT_EQ(written, message);
-}
-
-TEST_F(OutputFileFaults, FullNonBlockingOutputIsWaitedForNotDropped) {
-  answer = [this](const char* bytes, size_t size) { return ++calls % 3 ? refuse(EAGAIN) : take(bytes, std::min<size_t>(size, 7)); };
-  EXPECT_TRUE(writeMessage());
-  EXPECT_EQ(written, message);
-  EXPECT_GT(polls, 0);
-}
-
-TEST_F(OutputFileFaults, ErrorMidwayFailsTheWrite) {
-  answer = [this](const char* bytes, size_t) { return ++calls == 1 ? take(bytes, 4) : refuse(EIO); };
-  EXPECT_FALSE(writeMessage());
-  EXPECT_EQ(written, message.substr(0, 4));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedWrites,
+    ::testing::Values(
+        ScriptCase{"ShortWritesStillDeliverEveryByte", {takeUpTo(3)}, true, message.size(), false},
+        ScriptCase{"InterruptedWritesAreMadeAgain", {failWith(EINTR), takeUpTo(5)}, true, message.size(), false},
+        ScriptCase{"FullNonBlockingOutputIsWaitedForNotDropped", {failWith(EAGAIN), failWith(EAGAIN), takeUpTo(7)},
+                   true, message.size(), true},
+        ScriptCase{"ErrorMidwayFailsTheWrite", {takeUpTo(4), failWith(EIO)}, false, 4, false},
+        ScriptCase{"WriteThatTakesNothingFailsRatherThanAskAgain", {takeUpTo(0)}, false, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputFile, PipeWhoseReaderHasGoneFailsWithoutSignal) {
   struct sigaction defaultAction {}, previous{};

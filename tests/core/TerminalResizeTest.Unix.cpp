@@ -1,6 +1,6 @@
 // The terminal backend's count of the cursor against a real terminal emulator, on a real
 // pseudo-terminal whose size changes between calls.
-#include "TerminalConsole.h"
+#include "TerminalConsole.Unix.h"
 #include "VirtualTerminal.h"
 
 #include <gtest/gtest.h>

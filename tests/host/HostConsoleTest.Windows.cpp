@@ -2,7 +2,7 @@
 // its standard error, read back after it ends. Run inside a pseudo-terminal: only there does
 // Wine give the tests a real console.
 #include "ScreenCases.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 #include "WindowsCommandLine.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
   void show(const Arguments& arguments) {
     Arguments command{hostFile};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::wstring commandLine = utf16FromUtf8(nuv_host::windowsCommandLine(command));
+    std::wstring commandLine = nuv::unicode::wideFromUtf8(nuv_host::windowsCommandLine(command));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -64,7 +64,7 @@ protected:
     ReadConsoleOutputCharacterW(buffer, cells.data(), columns, COORD{0, row}, &read);
     cells.resize(read);
     cells.erase(cells.find_last_not_of(L' ') + 1);
-    return utf8FromUtf16(cells);
+    return nuv::unicode::utf8FromWide(cells);
   }
 
   WORD attribute(SHORT row, SHORT column) const {

@@ -1,5 +1,5 @@
 #include "TestCommand.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -40,6 +40,6 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(2, _O_BINARY);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
-    arguments.push_back(utf8FromUtf16(argv[i]));
+    arguments.push_back(nuv::unicode::utf8FromWide(argv[i]));
   return test_command::run(arguments);
 }

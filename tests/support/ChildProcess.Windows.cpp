@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 #include "Environment.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -58,7 +58,7 @@ void drain(HANDLE from, std::string& into) {
 std::wstring environmentBlock(const std::vector<std::string>& changes) {
   std::vector<std::wstring> entries;
   for (const std::string& entry : changedEnvironment(ourEnvironment(), changes))
-    entries.push_back(utf16FromUtf8(entry));
+    entries.push_back(nuv::unicode::wideFromUtf8(entry));
   std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](wchar_t x, wchar_t y) { return std::towupper(x) < std::towupper(y); });
@@ -84,7 +84,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   if (!options.standardOutputFile.empty()) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     // Read-only, the handle refuses every write.
-    file = CreateFileW(utf16FromUtf8(options.standardOutputFile).c_str(),
+    file = CreateFileW(nuv::unicode::wideFromUtf8(options.standardOutputFile).c_str(),
                        options.standardOutputReadOnly ? GENERIC_READ : GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                        options.standardOutputReadOnly ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -92,10 +92,10 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   }
 
   std::wstring commandLine;
-  appendQuoted(commandLine, utf16FromUtf8(program));
+  appendQuoted(commandLine, nuv::unicode::wideFromUtf8(program));
   for (const std::string& argument : arguments) {
     commandLine += L' ';
-    appendQuoted(commandLine, utf16FromUtf8(argument));
+    appendQuoted(commandLine, nuv::unicode::wideFromUtf8(argument));
   }
 
   STARTUPINFOW startup{};
@@ -105,7 +105,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   startup.hStdOutput = outputTarget;
   startup.hStdError = error.write;
   PROCESS_INFORMATION process{};
-  const std::wstring directory = utf16FromUtf8(options.workingDirectory);
+  const std::wstring directory = nuv::unicode::wideFromUtf8(options.workingDirectory);
   std::wstring environment = environmentBlock(options.environment);
   const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                       environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,

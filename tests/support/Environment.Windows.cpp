@@ -1,5 +1,5 @@
 #include "Environment.h"
-#include "Utf16.h"
+#include "unicode/Utf8.h"
 
 #include <cwchar>
 #include <windows.h>
@@ -10,7 +10,7 @@ std::vector<std::string> ourEnvironment() {
   std::vector<std::string> entries;
   wchar_t* const block = GetEnvironmentStringsW();
   for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1)
-    entries.push_back(utf8FromUtf16(entry));
+    entries.push_back(nuv::unicode::utf8FromWide(entry));
   FreeEnvironmentStringsW(block);
   return entries;
 }

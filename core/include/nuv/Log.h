@@ -7,12 +7,16 @@ namespace nuv {
 
 class LogListener;
 
-/// The framework's log: hands every message and result to each listener added to it.
+/// The framework's log: gives every message and result to each listener added to it.
 ///
-/// Listeners are called in the order they were added, one event at a time: a listener's run
-/// of console calls is never interleaved with another thread's, and console calls from other
-/// threads wait until the event has been handed to every listener. A listener may log from
-/// inside its own operation.
+/// Listeners are called in the order they were added, one event at a time. While an event
+/// goes to the listeners, every other thread's log calls, console calls and changes to the
+/// listeners wait until the last listener has had it, so the console calls that a listener
+/// makes for an event reach the console together, in order. A listener may log from inside
+/// its own operation, and that event goes to the listeners at once, within the one under
+/// way; it may add and remove listeners too. Between two events other threads' calls may
+/// come, and output that reaches standard output other than through the console (printf,
+/// another library) is ordered against none of it.
 class NUV_CORE_API Log {
 public:
   Log() = delete;
@@ -23,7 +27,7 @@ public:
   static void removeListener(LogListener* listener);
 
   /// Each formats its message as Console::output does ("%s" takes a const wchar_t*) and
-  /// hands it to the listeners. Text from outside goes in through "%s", never as the format.
+  /// gives it to the listeners. Text from outside goes in through "%s", never as the format.
   static void error(const wchar_t* format, ...);
   static void warning(const wchar_t* format, ...);
   static void info(const wchar_t* format, ...);

@@ -5,7 +5,7 @@
 
 namespace nuv {
 
-/// What the log hands its messages and results to. Whoever adds a listener to the Log owns it.
+/// What the log gives its messages and results to. Whoever adds a listener to the Log owns it.
 class LogListener {
 public:
   NUV_CORE_API LogListener();

@@ -1,0 +1,46 @@
+#ifndef NUV_CORE_SYSTEMCALLS_UNIX_H
+#define NUV_CORE_SYSTEMCALLS_UNIX_H
+
+// The system calls through which the POSIX console reaches its output. The shipped core makes
+// them directly. The core's test build (NUV_REPLACEABLE_SYSTEM_CALLS, set on nuv_core_static
+// alone) makes them through a table that a test may replace, to have writes cut short,
+// interrupted or refused, or the terminal report another size; the table lies in
+// ReplaceableSystemCalls.Unix.cpp, compiled into that build only.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace nuv::detail::os {
+
+#if defined(NUV_REPLACEABLE_SYSTEM_CALLS)
+
+struct SystemCalls {
+  ssize_t (*write)(int descriptor, const void* bytes, size_t size);
+  int (*poll)(pollfd* descriptors, nfds_t count, int timeout);
+  int (*getWindowSize)(int descriptor, winsize* size);
+};
+
+/// The calls in use: the system's unless a test replaced them.
+SystemCalls& replaceableCalls();
+
+inline ssize_t write(int descriptor, const void* bytes, size_t size) {
+  return replaceableCalls().write(descriptor, bytes, size);
+}
+inline int poll(pollfd* descriptors, nfds_t count, int timeout) {
+  return replaceableCalls().poll(descriptors, count, timeout);
+}
+inline int getWindowSize(int descriptor, winsize* size) { return replaceableCalls().getWindowSize(descriptor, size); }
+
+#else
+
+inline ssize_t write(int descriptor, const void* bytes, size_t size) { return ::write(descriptor, bytes, size); }
+inline int poll(pollfd* descriptors, nfds_t count, int timeout) { return ::poll(descriptors, count, timeout); }
+/// The terminal's columns and rows.
+inline int getWindowSize(int descriptor, winsize* size) { return ::ioctl(descriptor, TIOCGWINSZ, size); }
+
+#endif
+
+} // namespace nuv::detail::os
+
+#endif

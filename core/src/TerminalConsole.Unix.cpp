@@ -1,0 +1,102 @@
+#include "TerminalConsole.Unix.h"
+
+#include "EscapeSequences.h"
+#include "SystemCalls.Unix.h"
+#include "unicode/ShownText.h"
+
+namespace nuv::detail {
+
+namespace {
+
+constexpr long fallbackColumns = 80;
+constexpr long fallbackRows = 24;
+
+} // namespace
+
+TerminalConsole::TerminalConsole(OutputFile file, bool colours) : file(file), out(file), colours(colours) {}
+
+TPoint<long> TerminalConsole::terminalSize() {
+  if (sizeHeld)
+    return heldSize;
+  winsize size{};
+  TPoint<long> cells{fallbackColumns, fallbackRows};
+  if (os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    cells = {size.ws_col, size.ws_row};
+  cursor.followWidth(cells.x);
+  if (inEvent) {
+    heldSize = cells;
+    sizeHeld = true;
+  }
+  return cells;
+}
+
+void TerminalConsole::write(std::wstring_view text) {
+  const long width = terminalSize().x;
+  unicode::forEachShownRun(
+      text,
+      [this, width](const wchar_t* ascii, std::size_t size) {
+        const std::size_t taken = out.appendPrintableAscii(ascii, size);
+        cursor.advanceNarrow(taken, width);
+        return taken;
+      },
+      [this, width](char32_t c) {
+        // The terminal may be in raw mode, its output processing off, where "\n" alone only
+        // moves down; the cursor's count needs column 0 after every line break.
+        if (c == U'\n')
+          out.append("\r\n", 2);
+        else
+          out.appendUtf8(c);
+        cursor.advance(c, width);
+      });
+}
+
+bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
+  if (colours && (!attributeShown || newAttribute != attribute)) {
+    char sequence[colourSequenceCapacity];
+    out.append(sequence, colourSequence(newAttribute, sequence));
+  }
+  attribute = newAttribute;
+  attributeShown = true;
+  return true;
+}
+
+bool TerminalConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
+  info.size = terminalSize();
+  info.cursorPosition = {cursor.currentColumn(), cursor.currentRow()};
+  info.attribute = attribute;
+  return true;
+}
+
+bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
+  const TPoint<long> size = terminalSize();
+  const long highestOnScreen = std::max(0L, cursor.lowestRow() - (size.y - 1));
+  if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
+    return false;
+  char sequence[48];
+  char* end = sequence;
+  const long rows = position.y - cursor.currentRow();
+  if (rows < 0)
+    end = putControlSequence(end, static_cast<unsigned long>(-rows), 'A');
+  else if (rows > 0)
+    end = putControlSequence(end, static_cast<unsigned long>(rows), 'B');
+  end = putControlSequence(end, static_cast<unsigned long>(position.x) + 1, 'G');
+  out.append(sequence, static_cast<std::size_t>(end - sequence));
+  cursor.moveTo(position.x, position.y);
+  return true;
+}
+
+bool TerminalConsole::flush() {
+  const bool ok = out.flush();
+  if (!ok)
+    attributeShown = false;
+  return ok;
+}
+
+void TerminalConsole::beginEvent() { inEvent = true; }
+
+void TerminalConsole::endEvent() {
+  inEvent = false;
+  sizeHeld = false;
+}
+
+} // namespace nuv::detail

@@ -1,0 +1,71 @@
+#include "WindowsConsole.Windows.h"
+
+#include "WriteErrors.h"
+#include "unicode/ShownText.h"
+#include "unicode/WideEncoding.h"
+
+#include <windows.h>
+
+namespace nuv::detail {
+
+namespace {
+
+HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+bool fitsCoordinate(long value) { return value >= 0 && value <= SHRT_MAX; }
+
+} // namespace
+
+void WindowsConsole::write(std::wstring_view text) {
+  unicode::forEachShownCodePoint(text, [this](char32_t c) { put(c); });
+  writeOut();
+}
+
+void WindowsConsole::put(char32_t c) {
+  if (used + unicode::longestWideSequence > chunkSize)
+    writeOut();
+  used += unicode::encodeWide(c, chunk + used);
+}
+
+void WindowsConsole::writeOut() {
+  const wchar_t* next = chunk;
+  DWORD left = static_cast<DWORD>(used);
+  DWORD written = 0;
+  while (left > 0) {
+    if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
+      const DWORD error = GetLastError();
+      noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
+      break;
+    }
+    next += written;
+    left -= written;
+  }
+  used = 0;
+}
+
+bool WindowsConsole::setTextAttribute(unsigned long attribute) {
+  if (attribute > 0xFFFF)
+    return false;
+  if (!colours)
+    return true;
+  return SetConsoleTextAttribute(standardOutput(), static_cast<WORD>(attribute)) != 0;
+}
+
+bool WindowsConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
+  CONSOLE_SCREEN_BUFFER_INFO state;
+  if (!GetConsoleScreenBufferInfo(standardOutput(), &state))
+    return false;
+  info.size = {state.dwSize.X, state.dwSize.Y};
+  info.cursorPosition = {state.dwCursorPosition.X, state.dwCursorPosition.Y};
+  info.attribute = state.wAttributes;
+  return true;
+}
+
+bool WindowsConsole::setCursorPosition(const TPoint<long>& position) {
+  if (!fitsCoordinate(position.x) || !fitsCoordinate(position.y))
+    return false;
+  const COORD cell{static_cast<SHORT>(position.x), static_cast<SHORT>(position.y)};
+  return SetConsoleCursorPosition(standardOutput(), cell) != 0;
+}
+
+} // namespace nuv::detail

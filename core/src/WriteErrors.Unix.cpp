@@ -1,0 +1,9 @@
+#include "WriteErrors.h"
+
+#include <cerrno>
+
+namespace nuv::detail {
+
+void noteOutOfMemory() { noteWriteError(ENOMEM); }
+
+} // namespace nuv::detail

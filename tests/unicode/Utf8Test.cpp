@@ -1,0 +1,152 @@
+#include "unicode/Utf8.h"
+#include "unicode/WideEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using nuv::unicode::encodeUtf8;
+using nuv::unicode::utf8FromWide;
+using nuv::unicode::wideFromUtf8;
+
+/// The code points of wide text, surrogate pairs joined where wchar_t is UTF-16.
+std::u32string codePoints(const std::wstring& text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto unit = static_cast<char32_t>(text[i]);
+    if (sizeof(wchar_t) == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()) {
+      points += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+      continue;
+    }
+    points += unit;
+  }
+  return points;
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::u32string expected;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
+class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8Decoding, GivesTheCodePointsOrOneReplacementPerMaximalInvalidPart) {
+  EXPECT_EQ(codePoints(wideFromUtf8(GetParam().bytes)), GetParam().expected);
+}
+
+TEST_P(Utf8Decoding, DecodesTheSameFromPiecesCutAnywhere) {
+  const std::string& bytes = GetParam().bytes;
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    std::wstring text;
+    const auto append = [&text](char32_t c) { nuv::unicode::appendWide(text, c); };
+    nuv::unicode::Utf8Decoder decoder;
+    decoder.decode(std::string_view(bytes).substr(0, cut), append);
+    decoder.decode(std::string_view(bytes).substr(cut), append);
+    decoder.finish(append);
+    EXPECT_EQ(codePoints(text), GetParam().expected) << "cut after byte " << cut;
+  }
+}
+
+const DecodeCase validCases[] = {
+    DecodeCase{"Empty", "", U""}, DecodeCase{"Ascii", "a %s~", U"a %s~"},
+    DecodeCase{"TwoBytes", "\xC3\xA9", U"\u00E9"}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", U"\u20AC"},
+    DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+    DecodeCase{"SmallestOfEachLength", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", U"\u0080\u0800\U00010000"},
+    DecodeCase{"LargestOfEachLength", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", U"\u007F\u07FF\uFFFF\U0010FFFF"},
+    DecodeCase{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
+    DecodeCase{"ControlsPassUnchanged", std::string("\x1B\r\0", 3), std::u32string(U"\x1B\r\0", 3)}};
+
+INSTANTIATE_TEST_SUITE_P(Valid, Utf8Decoding, ::testing::ValuesIn(validCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Invalid, Utf8Decoding,
+    ::testing::Values(DecodeCase{"LoneContinuation", "a\x80z", U"a\uFFFDz"},
+                      DecodeCase{"TwoContinuations", "\x80\xBF", U"\uFFFD\uFFFD"},
+                      DecodeCase{"TruncatedAtTheEnd", "a\xE2\x82", U"a\uFFFD"},
+                      DecodeCase{"TruncatedBeforeAscii", "\xF0\x9F\x98z", U"\uFFFDz"},
+                      DecodeCase{"LeadAfterLead", "\xC3\xC3\xA9", U"\uFFFD\u00E9"},
+                      DecodeCase{"OverlongNul", "\xC0\x80", U"\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongTwoBytes", "\xC1\xBF", U"\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongThreeBytes", "\xE0\x9F\xBF", U"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"HighSurrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"LowSurrogate", "\xED\xBF\xBF", U"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"SurrogatePairInUtf8", "\xED\xA0\xBD\xED\xB8\x80", std::u32string(6, U'\uFFFD')},
+                      DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"NeverALead", "\xF5\x80|\xFE|\xFF", U"\uFFFD\uFFFD|\uFFFD|\uFFFD"},
+                      DecodeCase{"FiveByteForm", "\xF8\x88\x80\x80\x80", std::u32string(5, U'\uFFFD')},
+                      DecodeCase{"ValidAroundInvalid", "\xC3\xA9\xFF\xE2\x82\xAC", U"\u00E9\uFFFD\u20AC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Decoding, CodePointsPastTheBasicPlaneTakeThePlatformsForm) {
+  const std::wstring text = wideFromUtf8("\xF0\x9F\x98\x80");
+  if (sizeof(wchar_t) == 2)
+    EXPECT_EQ(text, std::wstring({static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}));
+  else
+    EXPECT_EQ(text, std::wstring(1, static_cast<wchar_t>(0x1F600)));
+}
+
+std::wstring units(std::initializer_list<unsigned long> values) {
+  std::wstring text;
+  for (const unsigned long value : values)
+    text += static_cast<wchar_t>(value);
+  return text;
+}
+
+const std::string replacement = "\xEF\xBF\xBD";
+
+TEST(Utf8, EncodesEachLength) {
+  const struct {
+    char32_t c;
+    std::string bytes;
+  } cases[] = {{U'A', "A"}, {U'\u00e9', "\xc3\xa9"}, {U'\u20ac', "\xe2\x82\xac"}, {U'\U0001F600', "\xf0\x9f\x98\x80"}};
+  for (const auto& c : cases) {
+    char out[4];
+    EXPECT_EQ(std::string(out, encodeUtf8(c.c, out)), c.bytes);
+  }
+}
+
+
+struct EncodeCase {
+  const char* name;
+  std::wstring text;
+  std::string bytes;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
+
+class WideToUtf8 : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(WideToUtf8, GivesTheBytesOrOneReplacementPerInvalidUnit) {
+  EXPECT_EQ(utf8FromWide(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideToUtf8,
+    ::testing::Values(
+        EncodeCase{"Empty", L"", ""}, EncodeCase{"Ascii", L"a %s~", "a %s~"},
+        EncodeCase{"EachLength", L"A\u00e9\u20ac\U0001F600", "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+        EncodeCase{"NulKept", std::wstring(L"a\0b", 3), std::string("a\0b", 3)},
+        EncodeCase{"LoneHighSurrogate", units({'a', 0xD800, 'b'}), "a" + replacement + "b"},
+        EncodeCase{"LoneHighSurrogateAtTheEnd", units({'a', 0xDBFF}), "a" + replacement},
+        EncodeCase{"LoneLowSurrogate", units({0xDC00, 'b'}), replacement + "b"},
+        EncodeCase{"SurrogatesInTheWrongOrder", units({0xDC00, 0xD800}), replacement + replacement}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Utf8RoundTrip : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8RoundTrip, ValidTextComesBackAsItWentIn) {
+  EXPECT_EQ(utf8FromWide(wideFromUtf8(GetParam().bytes)), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Valid, Utf8RoundTrip, ::testing::ValuesIn(validCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

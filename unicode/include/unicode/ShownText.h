@@ -1,0 +1,60 @@
+#ifndef NUV_UNICODE_SHOWNTEXT_H
+#define NUV_UNICODE_SHOWNTEXT_H
+
+// Text as a console shows it, never obeys it: control characters other than "\n" and "\t"
+// become visible characters, and invalid wide text U+FFFD.
+#include "unicode/PrintableAscii.h"
+#include "unicode/WideEncoding.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace nuv::unicode {
+
+/// Gives `show` the code points that the code point at `next` is shown as, and moves past it.
+/// C0 controls and DEL are shown as their control pictures (U+2400 on), C1 controls in caret
+/// notation behind "M-" (U+009B is shown as "M-^[").
+template <typename Show> void showNextCodePoint(const wchar_t*& next, const wchar_t* end, Show&& show) {
+  const char32_t c = decodeWide(next, end);
+  if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) {
+    show(c);
+  } else if (c == U'\n' || c == U'\t') {
+    show(c);
+  } else if (c < 0x20) {
+    show(0x2400 + c);
+  } else if (c == 0x7F) {
+    show(0x2421);
+  } else {
+    show(U'M');
+    show(U'-');
+    show(U'^');
+    show(c - 0x80 + 0x40);
+  }
+}
+
+/// Gives `show` each code point of the text as it is to be shown (see showNextCodePoint).
+template <typename Show> void forEachShownCodePoint(std::wstring_view text, Show&& show) {
+  const wchar_t* next = text.data();
+  const wchar_t* const end = next + text.size();
+  while (next != end)
+    showNextCodePoint(next, end, show);
+}
+
+/// Walks the text as it is to be shown, the printable ASCII in runs: `takeAscii(next, size)`
+/// takes the printable ASCII that begins the `size` units at `next` and returns how many it
+/// took; every other code point goes to `show` as showNextCodePoint gives it.
+template <typename TakeAscii, typename Show>
+void forEachShownRun(std::wstring_view text, TakeAscii&& takeAscii, Show&& show) {
+  const wchar_t* next = text.data();
+  const wchar_t* const end = next + text.size();
+  while (next != end) {
+    if (isPrintableAscii(*next))
+      next += takeAscii(next, static_cast<std::size_t>(end - next));
+    if (next != end)
+      showNextCodePoint(next, end, show);
+  }
+}
+
+} // namespace nuv::unicode
+
+#endif
