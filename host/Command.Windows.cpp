@@ -1,8 +1,8 @@
 #include "Command.h"
 
 #include "HostPlatform.h"
-#include "unicode/Utf8.h"
 #include "WindowsCommandLine.h"
+#include "unicode/Utf8.h"
 
 #include <utility>
 #include <windows.h>

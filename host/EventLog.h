@@ -5,11 +5,11 @@
 
 namespace nuv_host {
 
-/// Hands the message to the framework's log at its level, the text as the argument of "%s",
+/// Gives the message to the framework's log at its level, the text as the argument of "%s",
 /// never as the format, so that "%" in it is shown as it is.
 void logMessage(Level level, const wchar_t* text);
 
-/// Hands the event to the framework's log.
+/// Gives the event to the framework's log.
 void logEvent(const Event& event);
 
 } // namespace nuv_host

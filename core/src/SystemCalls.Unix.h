@@ -1,10 +1,11 @@
 #ifndef NUV_CORE_SYSTEMCALLS_UNIX_H
 #define NUV_CORE_SYSTEMCALLS_UNIX_H
 
-// The system calls through which the POSIX console reaches its output. The shipped core makes
-// them directly. The core's test build (NUV_REPLACEABLE_SYSTEM_CALLS, set on nuv_core_static
-// alone) makes them through a table that a test may replace, to have writes cut short,
-// interrupted or refused, or the terminal report another size; the table lies in
+// The system calls through which the POSIX console reaches its output: write(2), poll(2),
+// and getWindowSize, the terminal's columns and rows (ioctl TIOCGWINSZ). The shipped core
+// makes them directly. The core's test build (NUV_REPLACEABLE_SYSTEM_CALLS, set on
+// nuv_core_static alone) makes them through a table that a test may replace, to have writes
+// cut short, interrupted or refused, or the terminal report another size; the table lies in
 // ReplaceableSystemCalls.Unix.cpp, compiled into that build only.
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -36,7 +37,6 @@ inline int getWindowSize(int descriptor, winsize* size) { return replaceableCall
 
 inline ssize_t write(int descriptor, const void* bytes, size_t size) { return ::write(descriptor, bytes, size); }
 inline int poll(pollfd* descriptors, nfds_t count, int timeout) { return ::poll(descriptors, count, timeout); }
-/// The terminal's columns and rows.
 inline int getWindowSize(int descriptor, winsize* size) { return ::ioctl(descriptor, TIOCGWINSZ, size); }
 
 #endif

@@ -2,8 +2,8 @@
 // its standard error, read back after it ends. Run inside a pseudo-terminal: only there does
 // Wine give the tests a real console.
 #include "ScreenCases.h"
-#include "unicode/Utf8.h"
 #include "WindowsCommandLine.h"
+#include "unicode/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -93,15 +93,6 @@ TEST(Utf8Decoding, CodePointsPastTheBasicPlaneTakeThePlatformsForm) {
     EXPECT_EQ(text, std::wstring(1, static_cast<wchar_t>(0x1F600)));
 }
 
-std::wstring units(std::initializer_list<unsigned long> values) {
-  std::wstring text;
-  for (const unsigned long value : values)
-    text += static_cast<wchar_t>(value);
-  return text;
-}
-
-const std::string replacement = "\xEF\xBF\xBD";
-
 TEST(Utf8, EncodesEachLength) {
   const struct {
     char32_t c;
@@ -113,6 +104,10 @@ TEST(Utf8, EncodesEachLength) {
   }
 }
 
+constexpr wchar_t highSurrogate = static_cast<wchar_t>(0xD800);
+constexpr wchar_t lastHighSurrogate = static_cast<wchar_t>(0xDBFF);
+constexpr wchar_t lowSurrogate = static_cast<wchar_t>(0xDC00);
+const std::string replacement = "\xEF\xBF\xBD";
 
 struct EncodeCase {
   const char* name;
@@ -134,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Empty", L"", ""}, EncodeCase{"Ascii", L"a %s~", "a %s~"},
         EncodeCase{"EachLength", L"A\u00e9\u20ac\U0001F600", "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
         EncodeCase{"NulKept", std::wstring(L"a\0b", 3), std::string("a\0b", 3)},
-        EncodeCase{"LoneHighSurrogate", units({'a', 0xD800, 'b'}), "a" + replacement + "b"},
-        EncodeCase{"LoneHighSurrogateAtTheEnd", units({'a', 0xDBFF}), "a" + replacement},
-        EncodeCase{"LoneLowSurrogate", units({0xDC00, 'b'}), replacement + "b"},
-        EncodeCase{"SurrogatesInTheWrongOrder", units({0xDC00, 0xD800}), replacement + replacement}),
+        EncodeCase{"LoneHighSurrogate", std::wstring{L'a', highSurrogate, L'b'}, "a" + replacement + "b"},
+        EncodeCase{"LoneHighSurrogateAtTheEnd", std::wstring{L'a', lastHighSurrogate}, "a" + replacement},
+        EncodeCase{"LoneLowSurrogate", std::wstring{lowSurrogate, L'b'}, replacement + "b"},
+        EncodeCase{"SurrogatesInTheWrongOrder", std::wstring{lowSurrogate, highSurrogate}, replacement + replacement}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Utf8RoundTrip : public ::testing::TestWithParam<DecodeCase> {};
