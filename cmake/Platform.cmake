@@ -8,17 +8,17 @@ add_compile_options(-Wall -Wextra)
 # and the build takes its own.
 if(WIN32)
   set(NUV_PLATFORM_SUFFIX Windows)
-  set(NUV_OTHER_PLATFORM_SUFFIX Unix)
 else()
   set(NUV_PLATFORM_SUFFIX Unix)
-  set(NUV_OTHER_PLATFORM_SUFFIX Windows)
 endif()
 
 # target_sources, leaving out the files of the other platform.
 function(nuv_sources target scope)
-  set(files ${ARGN})
-  list(FILTER files EXCLUDE REGEX "\\.${NUV_OTHER_PLATFORM_SUFFIX}\\.(cpp|h)$")
-  target_sources(${target} ${scope} ${files})
+  foreach(file IN LISTS ARGN)
+    if(NOT file MATCHES "\\.(Unix|Windows)\\.[^.]+$" OR file MATCHES "\\.${NUV_PLATFORM_SUFFIX}\\.[^.]+$")
+      target_sources(${target} ${scope} ${file})
+    endif()
+  endforeach()
 endfunction()
 
 if(WIN32)

@@ -9,7 +9,8 @@
 namespace nuv::detail::os {
 
 SystemCalls& replaceableCalls() {
-  static SystemCalls calls{::write, ::poll, [](int descriptor, winsize* size) { return ::ioctl(descriptor, TIOCGWINSZ, size); }};
+  static SystemCalls calls{::write, ::poll,
+                           [](int descriptor, winsize* size) { return ::ioctl(descriptor, TIOCGWINSZ, size); }};
   return calls;
 }
 

@@ -31,7 +31,7 @@ void closeIfOpen(int& descriptor) {
   descriptor = -1;
 }
 
-/// Feeds the input and gathers both outputs at once, so that no pipe fills up and stalls.
+/// Feeds the input and reads both outputs at once, so that no pipe fills up and stalls.
 void exchange(int input, const std::string& text, int output, std::string& outputText, int error,
               std::string& errorText) {
   std::size_t fed = 0;
