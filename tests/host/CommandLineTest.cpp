@@ -1,17 +1,20 @@
+#include "ColourCases.h"
 #include "CommandLine.h"
+#include "CommandLineCases.h"
+#include "EventLine.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-using nuv_host::HostOptions;
+using namespace command_line_cases;
 using nuv_host::parseCommandLine;
 using nuv_host::UsageError;
-using Arguments = std::vector<std::string>;
 
 std::string describe(const HostOptions& options) {
   std::string text = "modules [";
@@ -36,15 +39,7 @@ std::string describe(const HostOptions& options) {
   return text;
 }
 
-struct OptionsCase {
-  const char* name;
-  Arguments arguments;
-  HostOptions expected;
-};
-
-void PrintTo(const OptionsCase& c, std::ostream* out) { *out << c.name; }
-
-class CommandLineOptions : public ::testing::TestWithParam<OptionsCase> {};
+class CommandLineOptions : public ::testing::TestWithParam<ParsedCase> {};
 
 TEST_P(CommandLineOptions, AreReadInOrder) {
   const auto parsed = parseCommandLine(GetParam().arguments);
@@ -52,74 +47,13 @@ TEST_P(CommandLineOptions, AreReadInOrder) {
   EXPECT_EQ(describe(std::get<HostOptions>(parsed)), describe(GetParam().expected));
 }
 
-HostOptions withModules(std::vector<std::string> paths, std::string input = "") {
-  HostOptions options;
-  options.modulePaths = std::move(paths);
-  options.inputPath = std::move(input);
-  return options;
-}
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOptions, ::testing::ValuesIn(optionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-HostOptions running(nuv_host::RunOptions run, std::vector<std::string> modules = {}) {
-  HostOptions options = withModules(std::move(modules));
-  options.run = std::move(run);
-  return options;
-}
+INSTANTIATE_TEST_SUITE_P(Run, CommandLineOptions, ::testing::ValuesIn(runCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-nuv_host::RunOptions step(std::string message, std::vector<std::string> command,
-                          nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
-  return {level, showOutput, std::move(message), std::move(command)};
-}
-
-HostOptions with(bool HostOptions::*flag) {
-  HostOptions options;
-  options.*flag = true;
-  return options;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineOptions,
-    ::testing::Values(OptionsCase{"NothingReadsStandardInputWithTheDefaultModule", {}, HostOptions{}},
-                      OptionsCase{"InputFile", {"events.txt"}, withModules({}, "events.txt")},
-                      OptionsCase{"Demo", {"--demo"}, with(&HostOptions::demo)},
-                      OptionsCase{"KeepLoaded", {"--keep-loaded"}, with(&HostOptions::keepLoaded)},
-                      OptionsCase{"Help", {"--help"}, with(&HostOptions::help)},
-                      OptionsCase{"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, with(&HostOptions::help)},
-                      OptionsCase{"ModulesInOrder",
-                                  {"--module", "b.so", "in.txt", "--module", "/a.so"},
-                                  withModules({"b.so", "/a.so"}, "in.txt")},
-                      OptionsCase{"ModulePathLookingLikeAnOption", {"--module", "--demo"}, withModules({"--demo"})},
-                      OptionsCase{"Version", {"--version"}, with(&HostOptions::version)},
-                      OptionsCase{"VersionEndsTheReading", {"--version", "--bogus"}, with(&HostOptions::version)}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Run, CommandLineOptions,
-    ::testing::Values(
-        OptionsCase{"MessageAndCommand", {"run", "Build", "--", "make", "-j", "4"},
-                    running(step("Build", {"make", "-j", "4"}))},
-        OptionsCase{"OptionsAndModules",
-                    {"--module", "m.so", "run", "--show-output", "--level", "warning", "Msg", "--", "cmd"},
-                    running(step("Msg", {"cmd"}, nuv_host::Level::Warning, true), {"m.so"})},
-        OptionsCase{"EveryLevel", {"run", "--level", "error", "--level", "debug", "m", "--", "c"},
-                    running(step("m", {"c"}, nuv_host::Level::Debug))},
-        OptionsCase{"CommandTakesWhateverFollows", {"run", "m", "--", "c", "--help", "--", "run"},
-                    running(step("m", {"c", "--help", "--", "run"}))},
-        OptionsCase{"MessageStartingWithOneDash", {"run", "-x", "--", "c"}, running(step("-x", {"c"}))},
-        OptionsCase{"EmptyMessage", {"run", "", "--", "c"}, running(step("", {"c"}))},
-        OptionsCase{"EmptyCommand", {"run", "m", "--", ""}, running(step("m", {""}))},
-        OptionsCase{"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, with(&HostOptions::help)},
-        OptionsCase{"AFileNamedRunIsGivenAsAPath", {"./run"}, withModules({}, "./run")}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct ErrorCase {
-  const char* name;
-  Arguments arguments;
-  std::string message;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
-
-class CommandLineErrors : public ::testing::TestWithParam<ErrorCase> {};
+class CommandLineErrors : public ::testing::TestWithParam<UsageErrorCase> {};
 
 TEST_P(CommandLineErrors, AreNamed) {
   const auto parsed = parseCommandLine(GetParam().arguments);
@@ -127,31 +61,127 @@ TEST_P(CommandLineErrors, AreNamed) {
   EXPECT_EQ(std::get<UsageError>(parsed).message, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineErrors,
-    ::testing::Values(
-        ErrorCase{"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
-        ErrorCase{"OptionWithValueAttached", {"--module=a.so"}, "unknown option \"--module=a.so\""},
-        ErrorCase{"SingleDash", {"-"}, "unknown option \"-\""},
-        ErrorCase{"ModuleWithoutPath", {"--module"}, "--module needs a path"},
-        ErrorCase{"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path"},
-        ErrorCase{"EmptyInputFileName", {""}, "the input file's name is empty"},
-        ErrorCase{
-            "TwoInputFiles", {"a.txt", "b.txt"}, "one input file at most, yet both \"a.txt\" and \"b.txt\" were named"},
-        ErrorCase{"DemoWithInputFile", {"a.txt", "--demo"}, "--demo reads no input file, yet \"a.txt\" was named"},
-        ErrorCase{"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option \"--bogus\""},
-        ErrorCase{"RunAlone", {"run"}, "run needs a MESSAGE, \"--\" and a command"},
-        ErrorCase{"RunWithoutSeparator", {"run", "m"}, "run needs \"--\" and a command after MESSAGE"},
-        ErrorCase{"RunWithoutCommand", {"run", "m", "--"}, "run needs a command after \"--\""},
-        ErrorCase{"RunWithoutMessage", {"run", "--", "c"}, "run needs a MESSAGE before \"--\""},
-        ErrorCase{"RunWithTwoMessages", {"run", "a", "b", "--", "c"},
-                  "run takes one MESSAGE before \"--\", yet both \"a\" and \"b\" were named"},
-        ErrorCase{"RunWithUnknownOption", {"run", "--verbose", "m", "--", "c"}, "unknown option \"--verbose\" for run"},
-        ErrorCase{"RunWithUnknownLevel", {"run", "--level", "loud", "m", "--", "c"},
-                  "--level needs one of error, warning, info or debug"},
-        ErrorCase{"RunWithLevelMissing", {"run", "--level"}, "--level needs one of error, warning, info or debug"},
-        ErrorCase{"RunAfterAnInputFile", {"a.txt", "run"}, "one input file at most, yet both \"a.txt\" and \"run\" were named"},
-        ErrorCase{"RunWithDemo", {"--demo", "run", "m", "--", "c"}, "--demo and run cannot go together"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors, ::testing::ValuesIn(usageErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The help and what the host takes -----------------------------------------------------
+
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
+
+/// True when `word` stands in `text` as a word of its own, not as part of a longer one.
+bool namesWord(const std::string& text, const std::string& word) {
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end])))
+      return true;
+  }
+  return false;
+}
+
+/// Every option the rows the parser takes use, and "run": each argument starting with "--"
+/// up to --help or --version, which end the reading, and before a run's command, but for
+/// the path after --module.
+std::set<std::string> optionsOfTheParsedRows() {
+  std::set<std::string> options{"run"};
+  for (const std::vector<ParsedCase>* table : {&optionCases, &runCases}) {
+    for (const ParsedCase& c : *table) {
+      for (std::size_t i = 0; i < c.arguments.size() && c.arguments[i] != "--"; ++i) {
+        const std::string& argument = c.arguments[i];
+        if (argument.rfind("--", 0) == 0)
+          options.insert(argument);
+        if (argument == "--help" || argument == "--version")
+          break;
+        if (argument == "--module")
+          ++i;
+      }
+    }
+  }
+  return options;
+}
+
+TEST(UsageText, NamesEveryOptionTheParserTakes) {
+  const std::string usage = nuv_host::usageText();
+  for (const std::string& option : optionsOfTheParsedRows())
+    EXPECT_TRUE(namesWord(usage, option)) << option;
+}
+
+/// Every "--word" the help holds.
+std::set<std::string> optionsOfTheHelp() {
+  const std::string usage = nuv_host::usageText();
+  std::set<std::string> options;
+  for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < usage.size() && isWordCharacter(usage[end]))
+      ++end;
+    if (end > at + 2)
+      options.insert(usage.substr(at, end - at));
+  }
+  return options;
+}
+
+bool isUnknownOption(const std::variant<HostOptions, UsageError>& parsed) {
+  const auto* error = std::get_if<UsageError>(&parsed);
+  return error && error->message.rfind("unknown option", 0) == 0;
+}
+
+TEST(UsageText, ShowsNoOptionTheParserRefuses) {
+  const std::set<std::string> options = optionsOfTheHelp();
+  EXPECT_FALSE(options.empty());
+  for (const std::string& option : options) {
+    const bool takenAlone = !isUnknownOption(parseCommandLine({option}));
+    const bool takenByRun = !isUnknownOption(parseCommandLine({"run", option, "m", "--", "c"}));
+    EXPECT_TRUE(takenAlone || takenByRun) << option;
+  }
+}
+
+/// The event forms the help lists on the line after its heading, two spaces or more apart.
+std::vector<std::string> eventFormsOfTheHelp() {
+  const std::string usage = nuv_host::usageText();
+  const std::string heading = "Input, one event a line:\n";
+  const std::size_t start = usage.find(heading);
+  if (start == std::string::npos)
+    return {};
+  const std::size_t lineStart = start + heading.size();
+  const std::string line = usage.substr(lineStart, usage.find('\n', lineStart) - lineStart);
+  std::vector<std::string> forms;
+  for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+    const std::size_t end = line.find("  ", at);
+    forms.push_back(line.substr(at, end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+  }
+  return forms;
+}
+
+TEST(UsageText, ShowsEveryEventAndOnlyEventsTheParserReads) {
+  using nuv_host::Level;
+  std::set<Level> levels;
+  std::set<bool> results;
+  for (const std::string& form : eventFormsOfTheHelp()) {
+    const nuv_host::ParsedLine parsed = nuv_host::parseEventLine(form);
+    const auto* event = std::get_if<nuv_host::Event>(&parsed);
+    ASSERT_NE(event, nullptr) << form << " is not read as an event";
+    if (const auto* message = std::get_if<nuv_host::MessageEvent>(event))
+      levels.insert(message->level);
+    else
+      results.insert(std::get<nuv_host::ResultEvent>(*event).success);
+  }
+  EXPECT_EQ(levels, (std::set<Level>{Level::Error, Level::Warning, Level::Info, Level::Debug})) << "a level missing";
+  EXPECT_EQ(results, (std::set<bool>{false, true})) << "a result missing";
+}
+
+TEST(UsageText, NamesEveryVariableTheColoursFollow) {
+  const std::string usage = nuv_host::usageText();
+  for (const std::string& variable : colour_cases::startingEnvironment) {
+    const std::string name = variable.substr(0, variable.find('='));
+    EXPECT_TRUE(namesWord(usage, name)) << name;
+  }
+}
+
+TEST(UsageText, EndsItsLastLineAndNoMore) {
+  const std::string usage = nuv_host::usageText();
+  ASSERT_GE(usage.size(), 2u);
+  EXPECT_EQ(usage.back(), '\n');
+  EXPECT_NE(usage[usage.size() - 2], '\n') << "a blank line at the end";
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shipped nuv_host with a Win32 console screen buffer as both its standard output and
 // its standard error, read back after it ends. Run inside a pseudo-terminal: only there does
 // Wine give the tests a real console.
+#include "DemoText.h"
 #include "ScreenCases.h"
 #include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
@@ -94,6 +95,18 @@ TEST_F(HostConsole, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
 
   expectRows(demoRows());
   EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(HostConsole, TheDemoShowsEveryLevelAndBothTagsInTheirAttributes) {
+  show({"--demo"});
+
+  // Rows 1 to 5 are info, debug, warning, error and info; the tags stand on rows 1, 4 and 6.
+  const std::vector<WORD> messageAttributes{15, 7, 14, 12, 15};
+  for (std::size_t row = 0; row < messageAttributes.size(); ++row)
+    EXPECT_EQ(attribute(static_cast<SHORT>(row + 1), 0), messageAttributes[row]) << "row " << row + 1;
+  EXPECT_EQ(attribute(1, 56), 10);
+  EXPECT_EQ(attribute(4, 56), 12);
+  EXPECT_EQ(attribute(6, 56), 10);
 }
 
 class ReportRows : public HostConsole, public ::testing::WithParamInterface<ReportCase> {};

@@ -2,13 +2,16 @@
 // real core writes plain UTF-8 text: each message starts with "\n", each tag stands from
 // column 56, padded with spaces, and the last row is ended.
 #include "CommandLine.h"
+#include "CommandLineCases.h"
 #include "Demo.h"
+#include "DemoText.h"
 #include "HostProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,15 +218,10 @@ TEST(HostInput, CutsAWordOfOneMebibyteShortInItsReport) {
 
 // --- The command line -----------------------------------------------------------------------
 
-struct UsageCase {
-  const char* name;
-  Arguments arguments;
-  std::string message;
-};
+using command_line_cases::ParsedCase;
+using command_line_cases::UsageErrorCase;
 
-void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
-
-class UsageError : public ::testing::TestWithParam<UsageCase> {};
+class UsageError : public ::testing::TestWithParam<UsageErrorCase> {};
 
 TEST_P(UsageError, EndsTheHostBeforeItReadsOrLoadsAnything) {
   const HostRun run = runHost(GetParam().arguments, "info from standard input\n");
@@ -233,47 +231,23 @@ TEST_P(UsageError, EndsTheHostBeforeItReadsOrLoadsAnything) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UsageError,
-    ::testing::Values(
-        UsageCase{"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
-        UsageCase{"ModuleWithoutPath", {"--module"}, "--module needs a path"},
-        UsageCase{
-            "TwoInputFiles", {"a.txt", "b.txt"}, "one input file at most, yet both \"a.txt\" and \"b.txt\" were named"},
-        UsageCase{"DemoWithInputFile", {"--demo", "a.txt"}, "--demo reads no input file, yet \"a.txt\" was named"}),
-    [](const auto& info) { return caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UsageError, ::testing::ValuesIn(command_line_cases::usageErrorCases),
+                         [](const auto& info) { return caseName(info.param.name); });
 
-TEST(HostHelp, PrintsTheUsageOnStandardOutputAndDoesNothingElse) {
-  for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"--demo", "--help", "--bogus"}}) {
-    testing_support::ChildOptions options;
-    options.standardInput = "info not replayed\n";
-    const testing_support::ChildResult run = testing_support::runProgram(hostFile, arguments, options);
+class HelpOrVersion : public ::testing::TestWithParam<ParsedCase> {};
 
-    EXPECT_EQ(run.standardOutput, nuv_host::usageText());
-    EXPECT_EQ(run.standardError, "");
-    EXPECT_EQ(run.exitCode, 0);
-  }
-}
-
-TEST(HostHelp, TellsTheGrammarRunColourAndTheExitStatuses) {
-  const std::string usage = nuv_host::usageText();
-  for (const char* part :
-       {"Usage: nuv_host", "--module PATH", "--demo", "--keep-loaded", "--help", "--version", "error TEXT",
-        "warning TEXT", "info TEXT", "debug TEXT", "result ok", "result fail", "\"#\"", "U+FFFD", "Exit status: 0",
-        "run [--show-output]", "[--level error|warning|info|debug] MESSAGE -- COMMAND [ARG]...", "128+N", "127",
-        "126", "Ctrl-C", "too long to hold in memory", "NO_COLOR", "FORCE_COLOR", "CLICOLOR_FORCE", "TERM"})
-    EXPECT_NE(usage.find(part), std::string::npos) << part;
-}
-
-TEST(HostVersion, PrintsTheHostsVersionAndDoesNothingElse) {
+TEST_P(HelpOrVersion, IsPrintedOnStandardOutputAndNothingElseIsDone) {
   testing_support::ChildOptions options;
   options.standardInput = "info not replayed\n";
-  const testing_support::ChildResult run = testing_support::runProgram(hostFile, {"--version"}, options);
+  const testing_support::ChildResult run = testing_support::runProgram(hostFile, GetParam().arguments, options);
 
-  EXPECT_EQ(run.standardOutput, "nuv_host " NUV_VERSION "\n");
+  EXPECT_EQ(run.standardOutput, GetParam().expected.help ? nuv_host::usageText() : "nuv_host " NUV_VERSION "\n");
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitCode, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpOrVersion, ::testing::ValuesIn(command_line_cases::helpAndVersionCases()),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 // --- Standard output that cannot take the text -------------------------------------------
 
@@ -501,61 +475,35 @@ TEST(HostModules, EveryNamedModuleIsLoadedInOrder) {
 
 // --- The demo and the end -------------------------------------------------------------------
 
-/// Wide ASCII text as bytes.
-std::string ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-/// What the console log writes to a file for events whose texts are ASCII, a byte a column.
-std::string fileTextOf(const std::vector<nuv_host::Event>& events) {
-  std::string text;
-  std::size_t column = 0;
-  for (const nuv_host::Event& event : events) {
-    if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event)) {
-      text += "\n" + ascii(std::wstring(message->text.view()));
-      column = message->text.size();
-      continue;
-    }
-    if (column > 48) {
-      text += "\n";
-      column = 0;
-    }
-    text += spaces(56 - column) + (std::get<nuv_host::ResultEvent>(event).success ? ok : fail);
-    column = 64;
-  }
-  return text;
-}
-
 TEST(HostDemo, PlaysEveryLevelBothTagPlacementsAndAFailure) {
   const HostRun run = runHost({"--demo"}, "info not replayed\n");
 
-  EXPECT_EQ(run.output, fileTextOf(nuv_host::demoEvents()) + "\n") << "the last row is ended";
+  EXPECT_EQ(run.output, demoFileText);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 
+  // A file shows no colour; the screen tests see each level in its own.
   std::vector<bool> levelSeen(4);
   for (const nuv_host::Event& event : nuv_host::demoEvents()) {
     if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event))
       levelSeen[static_cast<std::size_t>(message->level)] = true;
   }
   EXPECT_EQ(levelSeen, std::vector<bool>(4, true));
-  EXPECT_NE(run.output.find("\n" + spaces(56) + ok), std::string::npos) << "no tag on the row after a long message";
-  EXPECT_NE(run.output.find(fail), std::string::npos);
-  const std::size_t tag = run.output.find(ok);
-  const std::size_t rowStart = run.output.rfind('\n', tag) + 1;
-  EXPECT_EQ(tag - rowStart, 56u);
-  EXPECT_NE(run.output[rowStart], ' ') << "the first tag is not beside its message";
 }
 
 TEST(HostEnd, KeepingTheModulesLoadedChangesNothingTheLogShows) {
-  for (const Arguments& arguments : {Arguments{}, Arguments{"--demo"}}) {
-    const std::string input = "warning w\nresult fail\n";
+  const std::string input = "warning w\nresult fail\n";
+  const std::string replayed = "\nw" + spaces(55) + fail + "\n";
+  for (const auto& [arguments, expected] :
+       {std::pair{Arguments{}, replayed}, std::pair{Arguments{"--demo"}, demoFileText}}) {
     const HostRun unloaded = runHost(arguments, input);
     Arguments keeping = arguments;
     keeping.push_back("--keep-loaded");
 
     const HostRun kept = runHost(keeping, input);
 
-    EXPECT_FALSE(kept.output.empty());
-    EXPECT_EQ(kept.output, unloaded.output);
+    EXPECT_EQ(unloaded.output, expected);
+    EXPECT_EQ(kept.output, expected);
     EXPECT_EQ(kept.errors, "");
     EXPECT_EQ(kept.exitCode, 0);
   }

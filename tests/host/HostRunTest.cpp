@@ -14,19 +14,6 @@ namespace {
 
 using namespace host_testing;
 
-/// The file text of a message whose tag stands beside it, and of the rows after it.
-std::string rowWithTag(const std::string& message, const std::string& tag) {
-  return "\n" + message + spaces(56 - message.size()) + tag;
-}
-
-/// Each captured line as the debug message that shows it.
-std::string shownLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += "\n" + line;
-  return text;
-}
-
 Arguments runCommand(Arguments options, const std::string& message, const Arguments& command) {
   options.insert(options.begin(), "run");
   options.push_back(message);
@@ -45,7 +32,7 @@ struct OutcomeCase {
   const char* name;
   Arguments command;
   int status;
-  std::string output;  ///< What follows the message's row.
+  std::string output;  ///< The whole file text.
   std::string report;  ///< After "nuv_host: " and the command's name; empty for none.
 };
 
@@ -56,34 +43,34 @@ class RunOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) {
   const HostRun run = runHost(runCommand({}, "Step", GetParam().command));
 
-  const bool success = GetParam().status == 0;
-  EXPECT_EQ(run.output, rowWithTag("Step", success ? ok : fail) + GetParam().output + "\n");
+  EXPECT_EQ(run.output, GetParam().output);
   EXPECT_EQ(run.errors, GetParam().report.empty() ? "" : "nuv_host: " + commandName() + GetParam().report + "\n");
   EXPECT_EQ(run.exitCode, GetParam().status);
 }
 
+/// The row of the message "Step", up to its tag.
+const std::string stepRow = "\nStep" + spaces(52);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOutcome,
     ::testing::Values(
-        OutcomeCase{"SucceedsSilently", {"write-lines", "2", "10", "0"}, 0, "", ""},
-        OutcomeCase{"FailsWithItsStatus", {"exit", "3"}, 3, "", " exited with status 3"},
-        OutcomeCase{"FailsWithTheHighestStatus", {"exit", "255"}, 255, "", " exited with status 255"},
+        OutcomeCase{"SucceedsSilently", {"write-lines", "2", "10", "0"}, 0, stepRow + ok + "\n", ""},
+        OutcomeCase{"FailsWithItsStatus", {"exit", "3"}, 3, stepRow + fail + "\n", " exited with status 3"},
+        OutcomeCase{"FailsWithTheHighestStatus", {"exit", "255"}, 255, stepRow + fail + "\n", " exited with status 255"},
         OutcomeCase{"FailsWithOutputOfBothStreamsInOrder", {"write-both"}, 1,
-                    shownLines({"out 1", "err 2", "out 3", "err 4"}), " exited with status 1"},
+                    stepRow + fail + "\nout 1\nerr 2\nout 3\nerr 4\n", " exited with status 1"},
         OutcomeCase{"FailsShowingControlsAndInvalidUtf8Safely", {"write-controls"}, 1,
-                    shownLines({"a\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d", "e\xE2\x90\x8D"}),
+                    stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\xE2\x90\x8D\n",
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
-                    shownLines({test_command::lineText(0, 100000)}), " exited with status 1"}),
+                    stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));
 
-  EXPECT_EQ(run.output, rowWithTag("Listing", ok) +
-                            shownLines({test_command::lineText(0, 8), test_command::lineText(1, 8),
-                                        test_command::lineText(2, 8)}) +
-                            "\n");
+  EXPECT_EQ(run.output, "\nListing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
+                            test_command::lineText(1, 8) + "\n" + test_command::lineText(2, 8) + "\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -91,7 +78,7 @@ TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
 TEST(Run, PassesStandardInputOn) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Echo", {"echo-input"}), "first\nsecond\n");
 
-  EXPECT_EQ(run.output, rowWithTag("Echo", ok) + shownLines({"first", "second"}) + "\n");
+  EXPECT_EQ(run.output, "\nEcho" + spaces(52) + ok + "\nfirst\nsecond\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -116,7 +103,8 @@ TEST(Run, HandsEveryArgumentOnAsItIs) {
 
   const HostRun run = runHost(runCommand({"--show-output"}, "Arguments", command));
 
-  EXPECT_EQ(run.output, rowWithTag("Arguments", ok) + shownLines(arguments) + "\n");
+  EXPECT_EQ(run.output, "\nArguments" + spaces(47) + ok +
+                            "\na b\nsay \"hi\"\nback\\\nback\\\\\"quote\n\ntab\tin\ncaf\xC3\xA9\n-x\n--\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -132,7 +120,7 @@ TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
   const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),
                               "", options);
 
-  std::string expected = rowWithTag("Big", fail);
+  std::string expected = "\nBig" + spaces(53) + fail;
   expected.reserve(lines * (lineLength + 1) + 100);
   for (std::size_t i = 0; i < lines; ++i)
     expected += "\n" + test_command::lineText(i, lineLength);
@@ -149,10 +137,9 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
 
   const std::string line = test_command::lineText(0, length);
   const std::size_t part = 1 << 20;
-  EXPECT_TRUE(run.output == rowWithTag("Unended", fail) +
-                                shownLines({line.substr(0, part), line.substr(part, part), line.substr(2 * part, part),
-                                            line.substr(3 * part)}) +
-                                "\n")
+  EXPECT_TRUE(run.output == "\nUnended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
+                                line.substr(part, part) + "\n" + line.substr(2 * part, part) + "\n" +
+                                line.substr(3 * part) + "\n")
       << "output of " << run.output.size() << " bytes";
 }
 
@@ -162,7 +149,7 @@ TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const std::string missing = testsFolder + "no such command";
   const HostRun run = runHost({"run", "Missing", "--", missing, "x"});
 
-  EXPECT_EQ(run.output, rowWithTag("Missing", fail) + "\n");
+  EXPECT_EQ(run.output, "\nMissing" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
   EXPECT_EQ(run.exitCode, 127);
 
@@ -175,7 +162,7 @@ TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   const TemporaryFile text("not a program.txt", "just text\n");
   const HostRun run = runHost({"run", "Not a program", "--", text.path});
 
-  EXPECT_EQ(run.output, rowWithTag("Not a program", fail) + "\n");
+  EXPECT_EQ(run.output, "\nNot a program" + spaces(43) + fail + "\n");
   const std::string start = "nuv_host: cannot run " + text.path + ": ";
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";

@@ -1,5 +1,6 @@
 // The shipped nuv_host on a pseudo-terminal that is both its standard output and its
 // standard error, read back by a real terminal emulator.
+#include "DemoText.h"
 #include "PseudoTerminal.h"
 #include "ScreenCases.h"
 #include "VirtualTerminal.h"
@@ -58,6 +59,18 @@ TEST_F(HostScreen, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
   EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(HostScreen, TheDemoShowsEveryLevelAndBothTagsInTheirColours) {
+  show({"--demo"});
+
+  // Rows 1 to 5 are info, debug, warning, error and info; the tags stand on rows 1, 4 and 6.
+  const std::vector<Colour> messageColours{brightWhite, VirtualTerminal::defaultColour, yellow, brightRed, brightWhite};
+  for (std::size_t row = 0; row < messageColours.size(); ++row)
+    EXPECT_EQ(terminal.foreground(static_cast<int>(row) + 1, 0), messageColours[row]) << "row " << row + 1;
+  EXPECT_EQ(terminal.foreground(1, 56), brightGreen);
+  EXPECT_EQ(terminal.foreground(4, 56), brightRed);
+  EXPECT_EQ(terminal.foreground(6, 56), brightGreen);
+}
+
 // --- Reports on rows of their own -------------------------------------------------------
 
 class ReportRows : public HostScreen, public ::testing::WithParamInterface<ReportCase> {};
@@ -101,7 +114,7 @@ TEST_F(HostScreen, RunShowsTheStepItsFailureTheOutputAndWhy) {
 TEST_F(HostScreen, RunLogsItsMessageAtTheLevelAsked) {
   show({"run", "--level", "warning", "Careful", "--", commandFile, "exit", "0"});
 
-  expectRows({"", withTag("Careful", ok)});
+  expectRows({"", "Careful" + spaces(49) + ok});
   EXPECT_EQ(terminal.foreground(1, 0), yellow);
   EXPECT_EQ(terminal.foreground(1, 56), brightGreen);
   EXPECT_EQ(exitCode, 0);
@@ -149,7 +162,7 @@ class RunEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(RunEndedBySignal, FailsWithStatus128PlusTheSignal) {
   const HostRun run = runHost({"run", "Ended", "--", commandFile, "raise", std::to_string(GetParam().signal)});
 
-  EXPECT_EQ(run.output, "\n" + withTag("Ended", fail) + "\n");
+  EXPECT_EQ(run.output, "\nEnded" + spaces(51) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + commandFile + " was ended by signal " + std::to_string(GetParam().signal) +
                             " (" + GetParam().words + ")\n");
   EXPECT_EQ(run.exitCode, 128 + GetParam().signal);

@@ -4,7 +4,6 @@
 // What the host must show on a terminal or console that is both its standard output and its
 // standard error, the same on both targets.
 
-#include "Demo.h"
 #include "HostProcess.h"
 
 #include <ostream>
@@ -13,26 +12,9 @@
 
 namespace screen_cases {
 
-inline std::string withTag(const std::string& message, const std::string& tag) {
-  return message + host_testing::spaces(56 - message.size()) + tag;
-}
-
-/// The rows of the demo, from the top.
-inline std::vector<std::string> demoRows() {
-  std::vector<std::string> rows{""};
-  for (const nuv_host::Event& event : nuv_host::demoEvents()) {
-    if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event)) {
-      rows.push_back(std::string(message->text.begin(), message->text.end()));
-      continue;
-    }
-    const std::string tag = std::get<nuv_host::ResultEvent>(event).success ? host_testing::ok : host_testing::fail;
-    if (rows.back().size() > 48)
-      rows.push_back(host_testing::spaces(56) + tag);
-    else
-      rows.back() = withTag(rows.back(), tag);
-  }
-  return rows;
-}
+using host_testing::fail;
+using host_testing::ok;
+using host_testing::spaces;
 
 struct ReportCase {
   const char* name;
@@ -57,11 +39,11 @@ inline std::vector<std::string> rowsOf(const ReportCase& c, const std::string& i
 
 inline const std::vector<ReportCase> reportCases{
     {"BetweenAMessageAndTheNext", "info Compiling\nbogus x\ninfo next\nresult ok\n",
-     {"", "Compiling", "@2", withTag("next", host_testing::ok)}},
+     {"", "Compiling", "@2", "next" + spaces(52) + ok}},
     {"BeforeAResultThatStaysBesideItsMessage", "info Compiling\nbogus x\nresult ok\ninfo next\n",
-     {"", withTag("Compiling", host_testing::ok), "@2", "next"}},
+     {"", "Compiling" + spaces(47) + ok, "@2", "next"}},
     {"SeveralInARow", "info a\nbogus\nbogus\ninfo b\n", {"", "a", "@2", "@3", "b"}},
-    {"AtTheEnd", "info a\nresult fail\nbogus\n", {"", withTag("a", host_testing::fail), "@3"}},
+    {"AtTheEnd", "info a\nresult fail\nbogus\n", {"", "a" + spaces(55) + fail, "@3"}},
     // A report before any message stands where the first message's own break would go.
     {"BeforeAnyMessage", "bogus\ninfo a\n", {"@1", "", "a"}},
     {"AfterAnEmptyMessage", "info a\ninfo\nbogus\ninfo b\n", {"", "a", "", "@3", "b"}},
@@ -72,7 +54,7 @@ inline host_testing::Arguments failingRun() {
   return {"run", "Building", "--", host_testing::commandFile, "write-both"};
 }
 inline std::vector<std::string> failingRunRows() {
-  return {"", withTag("Building", host_testing::fail), "out 1", "err 2", "out 3", "err 4",
+  return {"", "Building" + spaces(48) + fail, "out 1", "err 2", "out 3", "err 4",
           "nuv_host: " + host_testing::commandFile + " exited with status 1"};
 }
 

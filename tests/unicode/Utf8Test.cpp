@@ -12,24 +12,10 @@ using nuv::unicode::encodeUtf8;
 using nuv::unicode::utf8FromWide;
 using nuv::unicode::wideFromUtf8;
 
-/// The code points of wide text, surrogate pairs joined where wchar_t is UTF-16.
-std::u32string codePoints(const std::wstring& text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto unit = static_cast<char32_t>(text[i]);
-    if (sizeof(wchar_t) == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()) {
-      points += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
-      continue;
-    }
-    points += unit;
-  }
-  return points;
-}
-
 struct DecodeCase {
   const char* name;
   std::string bytes;
-  std::u32string expected;
+  std::wstring expected; ///< As the compiler writes it: UTF-16 where wchar_t is 16 bits, else UTF-32.
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
@@ -37,7 +23,7 @@ void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decoding, GivesTheCodePointsOrOneReplacementPerMaximalInvalidPart) {
-  EXPECT_EQ(codePoints(wideFromUtf8(GetParam().bytes)), GetParam().expected);
+  EXPECT_EQ(wideFromUtf8(GetParam().bytes), GetParam().expected);
 }
 
 TEST_P(Utf8Decoding, DecodesTheSameFromPiecesCutAnywhere) {
@@ -49,40 +35,40 @@ TEST_P(Utf8Decoding, DecodesTheSameFromPiecesCutAnywhere) {
     decoder.decode(std::string_view(bytes).substr(0, cut), append);
     decoder.decode(std::string_view(bytes).substr(cut), append);
     decoder.finish(append);
-    EXPECT_EQ(codePoints(text), GetParam().expected) << "cut after byte " << cut;
+    EXPECT_EQ(text, GetParam().expected) << "cut after byte " << cut;
   }
 }
 
 const DecodeCase validCases[] = {
-    DecodeCase{"Empty", "", U""}, DecodeCase{"Ascii", "a %s~", U"a %s~"},
-    DecodeCase{"TwoBytes", "\xC3\xA9", U"\u00E9"}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", U"\u20AC"},
-    DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-    DecodeCase{"SmallestOfEachLength", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", U"\u0080\u0800\U00010000"},
-    DecodeCase{"LargestOfEachLength", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", U"\u007F\u07FF\uFFFF\U0010FFFF"},
-    DecodeCase{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
-    DecodeCase{"ControlsPassUnchanged", std::string("\x1B\r\0", 3), std::u32string(U"\x1B\r\0", 3)}};
+    DecodeCase{"Empty", "", L""}, DecodeCase{"Ascii", "a %s~", L"a %s~"},
+    DecodeCase{"TwoBytes", "\xC3\xA9", L"\u00E9"}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", L"\u20AC"},
+    DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", L"\U0001F600"},
+    DecodeCase{"SmallestOfEachLength", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", L"\u0080\u0800\U00010000"},
+    DecodeCase{"LargestOfEachLength", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", L"\u007F\u07FF\uFFFF\U0010FFFF"},
+    DecodeCase{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", L"\uD7FF\uE000"},
+    DecodeCase{"ControlsPassUnchanged", std::string("\x1B\r\0", 3), std::wstring(L"\x1B\r\0", 3)}};
 
 INSTANTIATE_TEST_SUITE_P(Valid, Utf8Decoding, ::testing::ValuesIn(validCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, Utf8Decoding,
-    ::testing::Values(DecodeCase{"LoneContinuation", "a\x80z", U"a\uFFFDz"},
-                      DecodeCase{"TwoContinuations", "\x80\xBF", U"\uFFFD\uFFFD"},
-                      DecodeCase{"TruncatedAtTheEnd", "a\xE2\x82", U"a\uFFFD"},
-                      DecodeCase{"TruncatedBeforeAscii", "\xF0\x9F\x98z", U"\uFFFDz"},
-                      DecodeCase{"LeadAfterLead", "\xC3\xC3\xA9", U"\uFFFD\u00E9"},
-                      DecodeCase{"OverlongNul", "\xC0\x80", U"\uFFFD\uFFFD"},
-                      DecodeCase{"OverlongTwoBytes", "\xC1\xBF", U"\uFFFD\uFFFD"},
-                      DecodeCase{"OverlongThreeBytes", "\xE0\x9F\xBF", U"\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"HighSurrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"LowSurrogate", "\xED\xBF\xBF", U"\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"SurrogatePairInUtf8", "\xED\xA0\xBD\xED\xB8\x80", std::u32string(6, U'\uFFFD')},
-                      DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"NeverALead", "\xF5\x80|\xFE|\xFF", U"\uFFFD\uFFFD|\uFFFD|\uFFFD"},
-                      DecodeCase{"FiveByteForm", "\xF8\x88\x80\x80\x80", std::u32string(5, U'\uFFFD')},
-                      DecodeCase{"ValidAroundInvalid", "\xC3\xA9\xFF\xE2\x82\xAC", U"\u00E9\uFFFD\u20AC"}),
+    ::testing::Values(DecodeCase{"LoneContinuation", "a\x80z", L"a\uFFFDz"},
+                      DecodeCase{"TwoContinuations", "\x80\xBF", L"\uFFFD\uFFFD"},
+                      DecodeCase{"TruncatedAtTheEnd", "a\xE2\x82", L"a\uFFFD"},
+                      DecodeCase{"TruncatedBeforeAscii", "\xF0\x9F\x98z", L"\uFFFDz"},
+                      DecodeCase{"LeadAfterLead", "\xC3\xC3\xA9", L"\uFFFD\u00E9"},
+                      DecodeCase{"OverlongNul", "\xC0\x80", L"\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongTwoBytes", "\xC1\xBF", L"\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongThreeBytes", "\xE0\x9F\xBF", L"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"HighSurrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"LowSurrogate", "\xED\xBF\xBF", L"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"SurrogatePairInUtf8", "\xED\xA0\xBD\xED\xB8\x80", std::wstring(6, L'\uFFFD')},
+                      DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"NeverALead", "\xF5\x80|\xFE|\xFF", L"\uFFFD\uFFFD|\uFFFD|\uFFFD"},
+                      DecodeCase{"FiveByteForm", "\xF8\x88\x80\x80\x80", std::wstring(5, L'\uFFFD')},
+                      DecodeCase{"ValidAroundInvalid", "\xC3\xA9\xFF\xE2\x82\xAC", L"\u00E9\uFFFD\u20AC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8Decoding, CodePointsPastTheBasicPlaneTakeThePlatformsForm) {

@@ -1,0 +1,130 @@
+#ifndef NUV_TESTS_COMMANDLINECASES_H
+#define NUV_TESTS_COMMANDLINECASES_H
+
+// The command lines the host is tried on, once for its parser and once for the shipped
+// program: what each asks the host to do, or the usage error it gets.
+
+#include "CommandLine.h"
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace command_line_cases {
+
+using nuv_host::HostOptions;
+using Arguments = std::vector<std::string>;
+
+struct ParsedCase {
+  const char* name;
+  Arguments arguments;
+  HostOptions expected;
+};
+
+inline void PrintTo(const ParsedCase& c, std::ostream* out) { *out << c.name; }
+
+struct UsageErrorCase {
+  const char* name;
+  Arguments arguments;
+  std::string message; ///< As the parser words it; the host adds "nuv_host: " and the hint.
+};
+
+inline void PrintTo(const UsageErrorCase& c, std::ostream* out) { *out << c.name; }
+
+inline HostOptions withModules(std::vector<std::string> paths, std::string input = "") {
+  HostOptions options;
+  options.modulePaths = std::move(paths);
+  options.inputPath = std::move(input);
+  return options;
+}
+
+inline HostOptions with(std::initializer_list<bool HostOptions::*> flags) {
+  HostOptions options;
+  for (bool HostOptions::*flag : flags)
+    options.*flag = true;
+  return options;
+}
+
+inline nuv_host::RunOptions step(std::string message, std::vector<std::string> command,
+                                 nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
+  return {level, showOutput, std::move(message), std::move(command)};
+}
+
+inline HostOptions running(nuv_host::RunOptions run, std::vector<std::string> modules = {}) {
+  HostOptions options = withModules(std::move(modules));
+  options.run = std::move(run);
+  return options;
+}
+
+inline const std::vector<ParsedCase> optionCases{
+    {"NothingReadsStandardInputWithTheDefaultModule", {}, HostOptions{}},
+    {"InputFile", {"events.txt"}, withModules({}, "events.txt")},
+    {"Demo", {"--demo"}, with({&HostOptions::demo})},
+    {"KeepLoaded", {"--keep-loaded"}, with({&HostOptions::keepLoaded})},
+    {"Help", {"--help"}, with({&HostOptions::help})},
+    {"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, with({&HostOptions::help})},
+    {"HelpAfterAnOptionEndsTheReading", {"--demo", "--help", "--bogus"}, with({&HostOptions::demo, &HostOptions::help})},
+    {"ModulesInOrder", {"--module", "b.so", "in.txt", "--module", "/a.so"}, withModules({"b.so", "/a.so"}, "in.txt")},
+    {"ModulePathLookingLikeAnOption", {"--module", "--demo"}, withModules({"--demo"})},
+    {"Version", {"--version"}, with({&HostOptions::version})},
+    {"VersionEndsTheReading", {"--version", "--bogus"}, with({&HostOptions::version})},
+    {"VersionBeforeHelpWins", {"--version", "--help"}, with({&HostOptions::version})},
+};
+
+inline const std::vector<ParsedCase> runCases{
+    {"MessageAndCommand", {"run", "Build", "--", "make", "-j", "4"}, running(step("Build", {"make", "-j", "4"}))},
+    {"OptionsAndModules",
+     {"--module", "m.so", "run", "--show-output", "--level", "warning", "Msg", "--", "cmd"},
+     running(step("Msg", {"cmd"}, nuv_host::Level::Warning, true), {"m.so"})},
+    {"EveryLevel", {"run", "--level", "error", "--level", "debug", "m", "--", "c"},
+     running(step("m", {"c"}, nuv_host::Level::Debug))},
+    {"CommandTakesWhateverFollows", {"run", "m", "--", "c", "--help", "--", "run"},
+     running(step("m", {"c", "--help", "--", "run"}))},
+    {"MessageStartingWithOneDash", {"run", "-x", "--", "c"}, running(step("-x", {"c"}))},
+    {"EmptyMessage", {"run", "", "--", "c"}, running(step("", {"c"}))},
+    {"EmptyCommand", {"run", "m", "--", ""}, running(step("m", {""}))},
+    {"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, with({&HostOptions::help})},
+    {"AFileNamedRunIsGivenAsAPath", {"./run"}, withModules({}, "./run")},
+};
+
+inline const std::vector<UsageErrorCase> usageErrorCases{
+    {"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
+    {"OptionWithValueAttached", {"--module=a.so"}, "unknown option \"--module=a.so\""},
+    {"SingleDash", {"-"}, "unknown option \"-\""},
+    {"ModuleWithoutPath", {"--module"}, "--module needs a path"},
+    {"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path"},
+    {"EmptyInputFileName", {""}, "the input file's name is empty"},
+    {"TwoInputFiles", {"a.txt", "b.txt"}, "one input file at most, yet both \"a.txt\" and \"b.txt\" were named"},
+    {"DemoAfterAnInputFile", {"a.txt", "--demo"}, "--demo reads no input file, yet \"a.txt\" was named"},
+    {"DemoBeforeAnInputFile", {"--demo", "a.txt"}, "--demo reads no input file, yet \"a.txt\" was named"},
+    {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option \"--bogus\""},
+    {"RunAlone", {"run"}, "run needs a MESSAGE, \"--\" and a command"},
+    {"RunWithoutSeparator", {"run", "m"}, "run needs \"--\" and a command after MESSAGE"},
+    {"RunWithoutCommand", {"run", "m", "--"}, "run needs a command after \"--\""},
+    {"RunWithoutMessage", {"run", "--", "c"}, "run needs a MESSAGE before \"--\""},
+    {"RunWithTwoMessages", {"run", "a", "b", "--", "c"},
+     "run takes one MESSAGE before \"--\", yet both \"a\" and \"b\" were named"},
+    {"RunWithUnknownOption", {"run", "--verbose", "m", "--", "c"}, "unknown option \"--verbose\" for run"},
+    {"RunWithUnknownLevel", {"run", "--level", "loud", "m", "--", "c"},
+     "--level needs one of error, warning, info or debug"},
+    {"RunWithLevelMissing", {"run", "--level"}, "--level needs one of error, warning, info or debug"},
+    {"RunAfterAnInputFile", {"a.txt", "run"}, "one input file at most, yet both \"a.txt\" and \"run\" were named"},
+    {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, "--demo and run cannot go together"},
+};
+
+/// The rows whose command line asks for --help or --version, which the host answers alone.
+inline std::vector<ParsedCase> helpAndVersionCases() {
+  std::vector<ParsedCase> cases;
+  for (const std::vector<ParsedCase>* table : {&optionCases, &runCases}) {
+    for (const ParsedCase& c : *table) {
+      if (c.expected.help || c.expected.version)
+        cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+} // namespace command_line_cases
+
+#endif
