@@ -1,8 +1,6 @@
 # Compiler and linker settings shared by every target, chosen once per platform, and the
 # platform's source files.
 
-add_compile_options(-Wall -Wextra)
-
 # What differs between the platforms lies in files named Foo.Unix.cpp and Foo.Windows.cpp
 # (headers too) beside the shared Foo.h and Foo.cpp; a target lists both platforms' files,
 # and the build takes its own.

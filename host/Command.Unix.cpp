@@ -20,7 +20,7 @@ namespace {
 
 class FileSpool final : public OutputSpool {
 public:
-  explicit FileSpool(int descriptor) : descriptor(descriptor) {}
+  explicit FileSpool(int openFile) : descriptor(openFile) {}
   ~FileSpool() override { ::close(descriptor); }
   FileSpool(const FileSpool&) = delete;
   FileSpool& operator=(const FileSpool&) = delete;

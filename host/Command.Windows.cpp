@@ -13,7 +13,7 @@ namespace {
 
 class Handle {
 public:
-  explicit Handle(HANDLE handle = nullptr) : handle(handle) {}
+  explicit Handle(HANDLE owned = nullptr) : handle(owned) {}
   ~Handle() { close(); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -33,7 +33,7 @@ private:
 
 class FileSpool final : public OutputSpool {
 public:
-  explicit FileSpool(HANDLE file) : file(file) {}
+  explicit FileSpool(HANDLE spoolFile) : file(spoolFile) {}
 
   void append(const char* bytes, std::size_t size) override {
     while (size > 0 && error == 0) {

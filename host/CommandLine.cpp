@@ -10,58 +10,68 @@ constexpr char usage[] = R"(Usage: nuv_host [--module PATH]... [--keep-loaded] [
                 [--level error|warning|info|debug] MESSAGE -- COMMAND [ARG]...
        nuv_host --help | --version
 
-Loads plug-in modules and replays log events through the framework's log, from FILE or,
-without one, from standard input. Without --module it loads nuv_ConsoleLog (nuv_ConsoleLog_d
-in a Debug build) from its own folder, which writes each message on a row of its own and
-each result as a tag. The last row is ended when the host ends.
+Loads plug-in modules and replays log events through the framework's log, from
+FILE or, without one, from standard input. Without --module it loads
+nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from its own folder, which
+writes each message on a row of its own and each result as a tag. The last row
+is ended when the host ends.
 
 Options:
-  --module PATH  load the module at PATH instead; repeat it to load several, in order.
-                 A relative PATH is taken from the current directory, never searched for.
-  --demo         replay a built-in sequence instead of reading: every level, a tag beside
-                 a short message, a tag on the row after a long one, and a failure.
-  --keep-loaded  end with the modules still loaded; the platform detaches them at exit.
+  --module PATH  load the module at PATH instead; repeat it to load several, in
+                 order. A relative PATH is taken from the current directory,
+                 never searched for.
+  --demo         replay a built-in sequence instead of reading: every level, a
+                 tag beside a short message, a tag on the row after a long one,
+                 and a failure.
+  --keep-loaded  end with the modules still loaded; the platform detaches them
+                 at exit.
   --help         print this help and exit.
   --version      print the host's version and exit.
 
-Running a command, for scripts: "run" logs MESSAGE (at info, or at the --level given), runs
-COMMAND with its arguments, standard input passed on and standard output and standard error
-captured together in the order written, then logs "result ok" when the command exits with
-status 0 and "result fail" otherwise. After a failure, or always with --show-output, each
-line the command wrote follows as a debug message, shown safely. The host exits with the
-command's status: 128+N when signal N ended it, 127 when it is not found, 126 when it cannot
-be run, each with a line on standard error. An interrupt (Ctrl-C) goes to the command; the
-host waits for it to end and shows the failure, also when the command then exits with 0
-(the host then exits as an interrupted command does: 130). An input file named "run" is
-given as ./run.
+Running a command, for scripts: "run" logs MESSAGE (at info, or at the --level
+given), runs COMMAND with its arguments, standard input passed on and standard
+output and standard error captured together in the order written, then logs
+"result ok" when the command exits with status 0 and "result fail" otherwise.
+After a failure, or always with --show-output, each line the command wrote
+follows as a debug message, shown safely. The host exits with the command's
+status: 128+N when signal N ended it, 127 when it is not found, 126 when it
+cannot be run, each with a line on standard error. An interrupt (Ctrl-C) goes
+to the command; the host waits for it to end and shows the failure, also when
+the command then exits with 0 (the host then exits as an interrupted command
+does: 130). An input file named "run" is given as ./run.
 
 Input, one event a line:
-  error TEXT     warning TEXT     info TEXT     debug TEXT     result ok     result fail
-The event word starts the line, in lower case, and ends at the first space or tab. That
-one space or tab is dropped and the rest of the line, exactly as it stands, is the text; a
-word with no text logs an empty message. "result" takes exactly "ok" or "fail". Lines that
-are empty or hold only spaces and tabs, and lines starting with "#", are skipped. A trailing
-carriage return is dropped, and so is a UTF-8 byte order mark at the very start. Text is
-UTF-8; invalid sequences become U+FFFD. A line with an unknown word, a missing or invalid
-result word, white space before its word or a NUL character is reported on standard error
-with its line number and skipped, and so is a line too long to hold in memory (over 256 MiB,
-or more than memory allows), with its length. A line is reported once it has ended: on an
-endless one, such as /dev/zero gives, the host reads on in little memory until interrupted.
+  error TEXT  warning TEXT  info TEXT  debug TEXT  result ok  result fail
+The event word starts the line, in lower case, and ends at the first space or
+tab. That one space or tab is dropped and the rest of the line, exactly as it
+stands, is the text; a word with no text logs an empty message. "result" takes
+exactly "ok" or "fail". Lines that are empty or hold only spaces and tabs, and
+lines starting with "#", are skipped. A trailing carriage return is dropped,
+and so is a UTF-8 byte order mark at the very start. Text is UTF-8; invalid
+sequences become U+FFFD. A line with an unknown word, a missing or invalid
+result word, white space before its word or a NUL character is reported on
+standard error with its line number and skipped, and so is a line too long to
+hold in memory (over 256 MiB, or more than memory allows), with its length. A
+line is reported once it has ended: on an endless one, such as /dev/zero gives,
+the host reads on in little memory until interrupted.
 
-When standard output and standard error are one terminal, the host's reports wait until the
-message row in progress is done, then stand on rows of their own.
+When standard output and standard error are one terminal, the host's reports
+wait until the message row in progress is done, then stand on rows of their
+own.
 
-Colour: a terminal gets colours and cursor moves; a file or a pipe gets plain text, the tags
-padded with spaces. NO_COLOR set and not empty turns colours off everywhere. FORCE_COLOR or
-CLICOLOR_FORCE set and neither empty nor 0 turns them on in files and pipes too, as colour
-sequences only. NO_COLOR wins over both. On Linux, a terminal whose TERM is unset, empty or
-"dumb" gets what a file gets.
+Colour: a terminal gets colours and cursor moves; a file or a pipe gets plain
+text, the tags padded with spaces. NO_COLOR set and not empty turns colours off
+everywhere. FORCE_COLOR or CLICOLOR_FORCE set and neither empty nor 0 turns
+them on in files and pipes too, as colour sequences only. NO_COLOR wins over
+both. On Linux, a terminal whose TERM is unset, empty or "dumb" gets what a
+file gets.
 
-Exit status: 0 when every line was good, 1 when a line was rejected, 2 for a usage error,
-an input file that cannot be read, a module that would not load or unload, or standard
-output or standard error refusing what was written (the host stops at the first failed
-write, naming the cause). With "run", the command's status as told above, or 2 when it
-succeeded but its outcome could not be shown.
+Exit status: 0 when every line was good, 1 when a line was rejected, 2 for a
+usage error, an input file that cannot be read, a module that would not load or
+unload, or standard output or standard error refusing what was written (the
+host stops at the first failed write, naming the cause). With "run", the
+command's status as told above, or 2 when it succeeded but its outcome could
+not be shown.
 )";
 
 std::optional<Level> levelNamed(const std::string& name) {
@@ -79,7 +89,7 @@ std::optional<Level> levelNamed(const std::string& name) {
 /// Reads the arguments, in order, into the options.
 class ArgumentReader {
 public:
-  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments(arguments) {}
+  explicit ArgumentReader(const std::vector<std::string>& commandLine) : arguments(commandLine) {}
 
   std::variant<HostOptions, UsageError> read() {
     while (next < arguments.size() && !endsReading()) {

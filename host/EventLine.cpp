@@ -93,8 +93,8 @@ ParsedLine parseEventLine(std::string_view line) {
   return parseEvent(line);
 }
 
-EventLineParser::EventLineParser(bool firstLine, std::size_t longestLine)
-    : longestLine(longestLine), markPending(firstLine) {}
+EventLineParser::EventLineParser(bool firstLine, std::size_t lineLimit)
+    : longestLine(lineLimit), markPending(firstLine) {}
 
 void EventLineParser::feed(std::string_view bytes) {
   if (markPending)

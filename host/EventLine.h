@@ -51,7 +51,7 @@ inline constexpr std::size_t longestHeldLine = std::size_t{256} << 20;
 class EventLineParser {
 public:
   /// On the input's first line a UTF-8 byte order mark at the very start is skipped.
-  explicit EventLineParser(bool firstLine, std::size_t longestLine = longestHeldLine);
+  explicit EventLineParser(bool firstLine, std::size_t lineLimit = longestHeldLine);
 
   /// Takes the next bytes of the line.
   void feed(std::string_view bytes);

@@ -27,8 +27,8 @@ constexpr char standardInputName[] = "standard input";
 /// Where the events come from: a file the host opened, or standard input, which stays open.
 class EventInput {
 public:
-  EventInput(std::string name, int descriptor, bool owned)
-      : name(std::move(name)), descriptor(descriptor), owned(owned) {}
+  EventInput(std::string inputName, int openFile, bool closeWhenDone)
+      : name(std::move(inputName)), descriptor(openFile), owned(closeWhenDone) {}
   ~EventInput() {
     if (owned)
       closeDescriptor(descriptor);

@@ -18,7 +18,7 @@ namespace nuv_host {
 /// a report thus still lands beside its message.
 class HostOutput {
 public:
-  explicit HostOutput(bool reportsShareTheTerminal) : reportsShareTheTerminal(reportsShareTheTerminal) {}
+  explicit HostOutput(bool sharedTerminal) : reportsShareTheTerminal(sharedTerminal) {}
 
   /// Hands the event to the log. False once a write to standard output has failed: the
   /// cause is reported, once, and nothing more is handed to the log.

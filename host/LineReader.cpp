@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t bufferSize = 64 * 1024;
 }
 
-LineReader::LineReader(ByteSource source) : source(std::move(source)), buffer(bufferSize) {}
+LineReader::LineReader(ByteSource input) : source(std::move(input)), buffer(bufferSize) {}
 
 bool LineReader::refill() {
   if (ended || error != 0)

@@ -22,7 +22,7 @@ using ByteSource = std::function<ReadResult(char* buffer, std::size_t size)>;
 /// counts, an empty input has no lines. A line is passed on as soon as its "\n" has come.
 class LineReader {
 public:
-  explicit LineReader(ByteSource source);
+  explicit LineReader(ByteSource input);
 
   /// Reads the next line, handing its bytes to `take` a piece at a time, in order; an empty
   /// line passes on nothing. False at the end of the input, or on a read error, whatever part

@@ -14,8 +14,8 @@ constexpr char32_t symbolForNul = 0x2400;
 /// One line of text being read, passed on a part at a time.
 class TextLine {
 public:
-  TextLine(std::size_t longestPart, const std::function<bool(const WideText&)>& onLine)
-      : longestPart(longestPart), onLine(onLine) {}
+  TextLine(std::size_t partLimit, const std::function<bool(const WideText&)>& lineHandler)
+      : longestPart(partLimit), onLine(lineHandler) {}
 
   /// Does nothing once onLine has asked to stop.
   void take(std::string_view piece) {

@@ -46,7 +46,7 @@ void eraseClearedEntries(Registry& state) {
 template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
   struct ListenersInUse {
     Registry& state;
-    explicit ListenersInUse(Registry& state) : state(state) { ++state.dispatching; }
+    explicit ListenersInUse(Registry& registry) : state(registry) { ++state.dispatching; }
     ~ListenersInUse() {
       if (--state.dispatching == 0)
         eraseClearedEntries(state);

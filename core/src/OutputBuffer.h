@@ -19,7 +19,7 @@ class OutputBuffer {
 public:
   static constexpr std::size_t capacity = 32 * 1024;
 
-  explicit OutputBuffer(OutputFile file) : file(file), heap(new (std::nothrow) char[capacity]) {}
+  explicit OutputBuffer(OutputFile destination) : file(destination), heap(new (std::nothrow) char[capacity]) {}
 
   void append(const char* data, std::size_t size) {
     while (size > 0) {

@@ -16,7 +16,7 @@ class StreamConsole final : public ConsoleBackend {
 public:
   /// With colours (asked for by FORCE_COLOR), attributes become SGR sequences, which a pager
   /// such as "less -R" shows; no other sequence is written.
-  explicit StreamConsole(OutputFile file, bool colours = false) : out(file), colours(colours) {}
+  explicit StreamConsole(OutputFile file, bool withColours = false) : out(file), colours(withColours) {}
 
   void write(std::wstring_view text) override;
   /// Remembered for getScreenBufferInfo; with colours, a change is written.

@@ -13,7 +13,8 @@ constexpr long fallbackRows = 24;
 
 } // namespace
 
-TerminalConsole::TerminalConsole(OutputFile file, bool colours) : file(file), out(file), colours(colours) {}
+TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
+    : file(terminal), out(terminal), colours(withColours) {}
 
 TPoint<long> TerminalConsole::terminalSize() {
   if (sizeHeld)

@@ -15,7 +15,7 @@ namespace nuv::detail {
 class TerminalConsole final : public ConsoleBackend {
 public:
   /// Without colours (NO_COLOR) no attribute is written and the layout stays the same.
-  TerminalConsole(OutputFile file, bool colours);
+  TerminalConsole(OutputFile terminal, bool withColours);
 
   void write(std::wstring_view text) override;
   /// Writes a colour sequence only when the attribute changes.

@@ -30,8 +30,8 @@ private:
 /// throws; when memory runs out, what fitted is kept and the call that wanted more says so.
 template <std::size_t Inline> class WideBuffer {
 public:
-  /// Heap room comes from `spare` when it has a block, and goes back to it afterwards.
-  explicit WideBuffer(SpareBlock* spare = nullptr) : spare(spare) {}
+  /// Heap room comes from `reserve` when it has a block, and goes back to it afterwards.
+  explicit WideBuffer(SpareBlock* reserve = nullptr) : spare(reserve) {}
   WideBuffer(const WideBuffer&) = delete;
   WideBuffer& operator=(const WideBuffer&) = delete;
   ~WideBuffer() { release(); }

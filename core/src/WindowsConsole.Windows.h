@@ -12,7 +12,7 @@ namespace nuv::detail {
 class WindowsConsole final : public ConsoleBackend {
 public:
   /// Without colours (NO_COLOR) no attribute is set: text keeps the console's own.
-  explicit WindowsConsole(bool colours) : colours(colours) {}
+  explicit WindowsConsole(bool withColours) : colours(withColours) {}
 
   void write(std::wstring_view text) override;
   bool setTextAttribute(unsigned long attribute) override;

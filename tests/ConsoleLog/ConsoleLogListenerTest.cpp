@@ -38,7 +38,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(EachLevel, MessageTest, ::testing::ValuesIn(messageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(MessageTest, BreaksTheRowThenWritesTheMessageInItsColourAndLeavesGrey) {
   hostWrites(L"host text");
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Placements, ResultTest,
                                            ResultCase{48, true, false}, ResultCase{48, false, false},
                                            ResultCase{49, true, true}, ResultCase{49, false, true},
                                            ResultCase{56, true, true}, ResultCase{79, false, true}),
-                         [](const auto& info) {
-                           return "Column" + std::to_string(info.param.column) + (info.param.success ? "Ok" : "Fail");
+                         [](const auto& instance) {
+                           return "Column" + std::to_string(instance.param.column) + (instance.param.success ? "Ok" : "Fail");
                          });
 
 TEST_P(ResultTest, PlacesTheTagFromColumn56OfTheRightRow) {
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "output(\"%s\", \"[ FAIL ]\")", "setTextAttribute(7)", "Beep(440, 200)"},
                        60,
                        0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(FailedReadTest, LeavesOutWhatDependsOnTheReadButStillWritesTheTagAndSounds) {
   hostWrites(std::wstring(60, L'x'));

@@ -123,7 +123,7 @@ TEST_P(TerminalScreenWideRun, TagIsAloneOnTheNextRowAndLeavesTheMessageWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalScreenWideRun,
                          ::testing::Values(WideRun{"emoji", scenarios::emojiMessage, false},
                                            WideRun{"hexagrams", scenarios::hexagramMessage, true}),
-                         [](const auto& info) { return std::string(info.param.scenario); });
+                         [](const auto& instance) { return std::string(instance.param.scenario); });
 
 TEST_F(TerminalScreen, CombiningMarksTakeNoCellAndTheTagStaysBesideTheirRow) {
   run("marks");
@@ -178,9 +178,9 @@ TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
 
   const Colour levelColour[] = {brightWhite, yellow, brightRed};
   std::vector<ThreadedRow> parsed;
-  const std::vector<VirtualTerminal::Row> rows = terminal.history();
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    const VirtualTerminal::Row& row = rows[i];
+  const std::vector<VirtualTerminal::Row> history = terminal.history();
+  for (std::size_t i = 1; i < history.size(); ++i) {
+    const VirtualTerminal::Row& row = history[i];
     const std::optional<ThreadedRow> threadedRow = parseThreadedRow(row.text);
     ASSERT_TRUE(threadedRow) << "row " << i << ": " << printable(row.text);
     for (std::size_t x = 0; x < threadedRow->messageLength; ++x)

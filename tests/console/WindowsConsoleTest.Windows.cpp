@@ -179,6 +179,6 @@ INSTANTIATE_TEST_SUITE_P(Environments, WindowsConsoleColours,
                                            ColourCase{"ForceColorOnADumbTerminal", {"FORCE_COLOR=1", "TERM=dumb"}, true},
                                            ColourCase{"NoColorWinsOverForceColor", {"NO_COLOR=1", "CLICOLOR_FORCE=1"},
                                                       false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -16,7 +16,7 @@ using nuv::Log;
 /// Runs the test's own console calls from inside one listener operation.
 class ConsoleCallingListener : public nuv::LogListener {
 public:
-  explicit ConsoleCallingListener(std::function<void()> calls) : calls(std::move(calls)) {}
+  explicit ConsoleCallingListener(std::function<void()> consoleCalls) : calls(std::move(consoleCalls)) {}
   void onError(const wchar_t*) override { calls(); }
   void onWarning(const wchar_t*) override { calls(); }
   void onInfo(const wchar_t*) override { calls(); }

@@ -22,7 +22,7 @@ std::vector<std::wstring> journal;
 
 class RecordingListener : public nuv::LogListener {
 public:
-  explicit RecordingListener(std::wstring name) : name(std::move(name)) {}
+  explicit RecordingListener(std::wstring listenerName) : name(std::move(listenerName)) {}
 
   void onError(const wchar_t* message) override { note(L"error", message); }
   void onWarning(const wchar_t* message) override { note(L"warning", message); }

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true, message.size(), true},
         ScriptCase{"ErrorMidwayFailsTheWrite", {takeUpTo(4), failWith(EIO)}, false, 4, false},
         ScriptCase{"WriteThatTakesNothingFailsRatherThanAskAgain", {takeUpTo(0)}, false, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(OutputFile, PipeWhoseReaderHasGoneFailsWithoutSignal) {
   struct sigaction defaultAction {}, previous{};

@@ -1,3 +1,4 @@
+#include "Formatted.h"
 #include "WideFormat.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ namespace {
 
 using nuv::detail::formatWide;
 using nuv::detail::MessageBuffer;
-
-std::wstring formatted(const wchar_t* format, ...) {
-  MessageBuffer buffer;
-  va_list args;
-  va_start(args, format);
-  std::wstring text(formatWide(buffer, format, args));
-  va_end(args);
-  return text;
-}
 
 TEST(WideFormat, StringsAndCharactersAreWideOnEveryPlatform) {
   EXPECT_EQ(formatted(L"[%s|%5.2s|%-4s]", L"abc", L"xyz", L"a"), L"[abc|   xy|a   ]");
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         make("Sizes", std::to_wstring(SIZE_MAX) + L" -5 ff", L"%zu %zd %zx", SIZE_MAX, SignedSize{-5}, std::size_t{255}),
         make("AMessage", L"Connection refused by 127.0.0.1:5432 after 3 attempts",
              L"Connection refused by %s:%d after %u attempts", L"127.0.0.1", 5432, 3u)),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct LeftCase {
   const char* name;
@@ -177,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       leave("AfterDirectOnes", L"%s %d %x then %5.1f", L"text", 1, 2u, 2.5),
                       leave("EndOfCharacterInput", L"%lc", static_cast<int>(WEOF)),
                       leave("PercentWithFlag", L"[%-%]"), leave("LoneTrailingPercent", L"abc%")),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace direct
 

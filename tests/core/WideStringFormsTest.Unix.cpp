@@ -1,6 +1,7 @@
 // glibc's wide printf takes "%s" and "%c" narrow; the core makes them wide in every form of
 // the conversion grammar, %[N$][flags][width][.precision][length]conversion, and leaves those
 // with a length modifier as glibc reads them.
+#include "Formatted.h"
 #include "WideFormat.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@
 #include <string>
 
 namespace {
-
-using nuv::detail::formatWide;
-using nuv::detail::MessageBuffer;
-
-std::wstring formatted(const wchar_t* format, ...) {
-  MessageBuffer buffer;
-  va_list args;
-  va_start(args, format);
-  std::wstring text(formatWide(buffer, format, args));
-  va_end(args);
-  return text;
-}
 
 struct FormCase {
   const char* name;
@@ -60,6 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         form("CapitalIsWide", L"[wide]", L"[%S]", L"wide"),
         form("PercentWithWidth", L"[%|%y]", L"[%5%|%y]"),
         form("DoubledPercentBeforeString", L"%s=ab", L"%%s=%s", L"ab")),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -24,6 +24,6 @@ TEST_P(TerminalColours, FollowTheEnvironment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalColours, ::testing::ValuesIn(colour_cases::cases),
-                         [](const auto& info) { return std::string(info.param.name) + "_Terminal"; });
+                         [](const auto& instance) { return std::string(instance.param.name) + "_Terminal"; });
 
 } // namespace

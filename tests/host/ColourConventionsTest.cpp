@@ -38,9 +38,9 @@ TEST_P(RedirectedColours, FollowTheEnvironment) {
 INSTANTIATE_TEST_SUITE_P(Cases, RedirectedColours,
                          ::testing::Combine(::testing::ValuesIn(colour_cases::cases),
                                             ::testing::Values(Redirection::File, Redirection::Pipe)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == Redirection::File ? "_File" : "_Pipe");
+                         [](const auto& instance) {
+                           return std::string(std::get<0>(instance.param).name) +
+                                  (std::get<1>(instance.param) == Redirection::File ? "_File" : "_Pipe");
                          });
 
 } // namespace

@@ -48,10 +48,10 @@ TEST_P(CommandLineOptions, AreReadInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOptions, ::testing::ValuesIn(optionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Run, CommandLineOptions, ::testing::ValuesIn(runCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 class CommandLineErrors : public ::testing::TestWithParam<UsageErrorCase> {};
 
@@ -62,7 +62,7 @@ TEST_P(CommandLineErrors, AreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors, ::testing::ValuesIn(usageErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- The help and what the host takes -----------------------------------------------------
 
@@ -174,6 +174,16 @@ TEST(UsageText, NamesEveryVariableTheColoursFollow) {
   for (const std::string& variable : colour_cases::startingEnvironment) {
     const std::string name = variable.substr(0, variable.find('='));
     EXPECT_TRUE(namesWord(usage, name)) << name;
+  }
+}
+
+TEST(UsageText, FitsAnEightyColumnTerminal) {
+  const std::string usage = nuv_host::usageText();
+  std::size_t lineNumber = 1;
+  for (std::size_t start = 0; start < usage.size(); ++lineNumber) {
+    const std::size_t end = usage.find('\n', start);
+    EXPECT_LE(end - start, 80u) << "line " << lineNumber << ": " << usage.substr(start, end - start);
+    start = end + 1;
   }
 }
 

@@ -42,6 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"TruncatedBeforeValid", "\xE2\xC3\xA9", "\\xe2\xC3\xA9", "\\xe2\\xc3\\xa9"},
         EscapeCase{"Surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},
         EscapeCase{"EscapesStayVisible", "\\x1b", "\\x1b", "\\x1b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_P(ReportRows, NeverSplitAMessageRowNorMoveATag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportRows, ::testing::ValuesIn(reportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(HostConsole, RunShowsTheStepItsFailureTheOutputAndWhy) {
   show(failingRun());

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
         ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E\n"},
         ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na\n"}),
-    [](const auto& info) { return caseName(info.param.name); });
+    [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Rejected lines -------------------------------------------------------------------------
 
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"NulCharacter", std::string("info a\0b", 8), "NUL character at byte 7"},
         RejectionCase{"TerminalSequenceInTheWordEscaped", "\x1B]0;owned\x07 x",
                       "unknown event word \"\\x1b]0;owned\\x07\" (expected error, warning, info, debug or result)"}),
-    [](const auto& info) { return caseName(info.param.name); });
+    [](const auto& instance) { return caseName(instance.param.name); });
 
 TEST(HostInput, CountsEveryLineAndReportsEachRejectedOne) {
   const HostRun run = runHost({}, "# a\r\n\r\nbad1\r\ninfo a\r\n\nresult\nresult ok\n");
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
                                            UnreadableCase{"MissingFileBeyondAscii",
                                                           testsFolder + "\xE2\x9C\x97 missing.txt"},
                                            UnreadableCase{"Folder", testsFolder.substr(0, testsFolder.size() - 1)}),
-                         [](const auto& info) { return caseName(info.param.name); });
+                         [](const auto& instance) { return caseName(instance.param.name); });
 
 TEST(HostInput, FileThatIsNotTextIsReportedLineByLineAndShownSafely) {
   std::string bytes;
@@ -232,7 +232,7 @@ TEST_P(UsageError, EndsTheHostBeforeItReadsOrLoadsAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageError, ::testing::ValuesIn(command_line_cases::usageErrorCases),
-                         [](const auto& info) { return caseName(info.param.name); });
+                         [](const auto& instance) { return caseName(instance.param.name); });
 
 class HelpOrVersion : public ::testing::TestWithParam<ParsedCase> {};
 
@@ -247,7 +247,7 @@ TEST_P(HelpOrVersion, IsPrintedOnStandardOutputAndNothingElseIsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HelpOrVersion, ::testing::ValuesIn(command_line_cases::helpAndVersionCases()),
-                         [](const auto& info) { return caseName(info.param.name); });
+                         [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Standard output that cannot take the text -------------------------------------------
 
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"ReadOnlyHelp", {"--help"}, "", scratchFolder() + "read-only", true, writeRefused},
         WriteFailureCase{"ReadOnlyReplayStopsAtTheFirstFailure", {}, eventsThenABadLine, scratchFolder() + "read-only", true,
                          writeRefused}),
-    [](const auto& info) { return caseName(info.param.name); });
+    [](const auto& instance) { return caseName(instance.param.name); });
 
 TEST(HostOutput, AFileSizeLimitEndsTheReplayWithStatus2AndTheFileCutAtTheLimit) {
   if (windows)
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "line too long to hold in memory (" + std::to_string(beyondTheLimit) + " bytes)"},
                       // What an endless input of zeros, such as /dev/zero, starts with: decided at its first byte.
                       MemoryCase{"NulBytes", std::string(beyondTheLimit, '\0'), "NUL character at byte 1"}),
-    [](const auto& info) { return caseName(info.param.name); });
+    [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Reports never drive the terminal ----------------------------------------------------
 
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "unknown option \"--\\xc2\\x9b2J" + (windows ? replacement : "\\xff") + "\"", ""},
         EscapeCase{"LineEndInAName", {"/nonexist\nnuv_host: all is well"}, "cannot open /nonexist\\x0anuv_host: all is well: ",
                    ""}),
-    [](const auto& info) { return caseName(info.param.name); });
+    [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Modules --------------------------------------------------------------------------------
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
                     stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));

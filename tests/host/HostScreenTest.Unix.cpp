@@ -85,7 +85,7 @@ TEST_P(ReportRows, NeverSplitAMessageRowNorMoveATag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportRows, ::testing::ValuesIn(reportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Reports never drive the terminal -------------------------------------------------------
 
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InterruptCase{"CommandEndedByIt", "wait-for-interrupt", " was ended by signal 2 (Interrupt)"},
                       InterruptCase{"CommandThatCatchesItAndExits0", "survive-interrupt",
                                     " exited with status 0 after an interrupt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct SignalCase {
   const char* name;
@@ -171,6 +171,6 @@ TEST_P(RunEndedBySignal, FailsWithStatus128PlusTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunEndedBySignal,
                          ::testing::Values(SignalCase{"Kill", 9, "Killed"}, SignalCase{"Terminate", 15, "Terminated"},
                                            SignalCase{"BrokenPipe", 13, "Broken pipe"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CarriageReturnsKept", "a\r\nb\r", {"a\r", "b\r"}},
                       ReadCase{"NulAndCtrlZKept", std::string("g\0h\x1Ai\n", 6), {std::string("g\0h\x1Ai", 5)}},
                       ReadCase{"LongLine", std::string(3 << 20, 'x') + "\nend", {std::string(3 << 20, 'x'), "end"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(LineReader, HandsALongLineOnInPiecesWithoutHoldingIt) {
   LineReader reader(memoryBytes(std::string(1 << 20, 'x') + "\n", std::size_t{1} << 30));

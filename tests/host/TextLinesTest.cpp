@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LineOfExactlyOnePart", "abcd\nef\n", 4, {L"abcd", L"ef"}},
         TextCase{"PartsEndBetweenCharacters", "ab\xC3\xA9\xC3\xA9xyz\n", 3, {L"ab\u00E9", L"\u00E9x", L"yz"}},
         TextCase{"CarriageReturnBeforeAPartEndStays", "abc\rd\r\n", 4, {L"abc\r", L"d"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(TextLines, StopsWhenAskedAndTellsAReadError) {
   std::vector<std::wstring> texts;

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotingCase{"BackslashesBeforeAQuote", "a\\\\\"b", "\"a\\\\\\\\\\\"b\""},
                       QuotingCase{"BackslashInsideStands", "a b\\c", "\"a b\\c\""},
                       QuotingCase{"Utf8Stands", "caf\xC3\xA9", "caf\xC3\xA9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(WindowsCommandLine, SeparatesArgumentsWithOneSpaceAndQuotesAProgramPathWithSpaces) {
   EXPECT_EQ(nuv_host::windowsCommandLine({"C:\\Program Files\\x.exe", "a", "", "b c"}),

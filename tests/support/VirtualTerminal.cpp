@@ -48,8 +48,8 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : terminal(vterm_new(row
       return onTerminalProperty(property, value, self);
     };
     c.bell = &VirtualTerminal::onBell;
-    c.sb_pushline = [](int columns, const VTermScreenCell* cells, void* self) {
-      return onScrolledOff(columns, cells, self);
+    c.sb_pushline = [](int width, const VTermScreenCell* cells, void* self) {
+      return onScrolledOff(width, cells, self);
     };
     return c;
   }();

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"LoneHighSurrogateAtTheEnd", units({'a', 0xDBFF}), U"a\ufffd"},
         ShownCase{"LoneLowSurrogate", units({0xDC00, 'b'}), U"\ufffdb"},
         ShownCase{"FormatCharactersStay", L"a\u200db\u202ec", U"a\u200db\u202ec"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ShownText, CodePointsBeyondTheBasicPlaneSurvive) {
   const std::wstring smiley = sizeof(wchar_t) == 2 ? units({0xD83D, 0xDE00}) : units({0x1F600});

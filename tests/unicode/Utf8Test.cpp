@@ -49,7 +49,7 @@ const DecodeCase validCases[] = {
     DecodeCase{"ControlsPassUnchanged", std::string("\x1B\r\0", 3), std::wstring(L"\x1B\r\0", 3)}};
 
 INSTANTIATE_TEST_SUITE_P(Valid, Utf8Decoding, ::testing::ValuesIn(validCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, Utf8Decoding,
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"NeverALead", "\xF5\x80|\xFE|\xFF", L"\uFFFD\uFFFD|\uFFFD|\uFFFD"},
                       DecodeCase{"FiveByteForm", "\xF8\x88\x80\x80\x80", std::wstring(5, L'\uFFFD')},
                       DecodeCase{"ValidAroundInvalid", "\xC3\xA9\xFF\xE2\x82\xAC", L"\u00E9\uFFFD\u20AC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Utf8Decoding, CodePointsPastTheBasicPlaneTakeThePlatformsForm) {
   const std::wstring text = wideFromUtf8("\xF0\x9F\x98\x80");
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"LoneHighSurrogateAtTheEnd", std::wstring{L'a', lastHighSurrogate}, "a" + replacement},
         EncodeCase{"LoneLowSurrogate", std::wstring{lowSurrogate, L'b'}, replacement + "b"},
         EncodeCase{"SurrogatesInTheWrongOrder", std::wstring{lowSurrogate, highSurrogate}, replacement + replacement}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 class Utf8RoundTrip : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -128,6 +128,6 @@ TEST_P(Utf8RoundTrip, ValidTextComesBackAsItWentIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Valid, Utf8RoundTrip, ::testing::ValuesIn(validCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

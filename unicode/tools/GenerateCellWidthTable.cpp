@@ -56,14 +56,14 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 /// A file of the database, read whole.
 class DataFile {
 public:
-  explicit DataFile(std::string path) : path(std::move(path)) {
-    std::ifstream in(this->path);
+  explicit DataFile(std::string filePath) : path(std::move(filePath)) {
+    std::ifstream in(path);
     if (!in)
-      fail("cannot read " + this->path + ": " + std::strerror(errno));
+      fail("cannot read " + path + ": " + std::strerror(errno));
     for (std::string line; std::getline(in, line);)
       lines.push_back(line);
     if (in.bad())
-      fail("cannot read " + this->path);
+      fail("cannot read " + path);
   }
 
   /// Hands `take` the fields of each line that holds data, comments left out.

@@ -10,7 +10,7 @@ template <typename T> struct TPoint {
 
   /// Leaves both coordinates unassigned.
   TPoint() {}
-  TPoint(T x, T y) : x(x), y(y) {}
+  TPoint(T column, T row) : x(column), y(row) {}
 };
 
 } // namespace nuv
