@@ -18,14 +18,6 @@
 
 namespace {
 
-std::vector<std::string> rowsOf(const std::string& text) {
-  std::vector<std::string> rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    rows.push_back(line);
-  return rows;
-}
-
 /// A beginning of `whole`, not all of it, and more than nothing.
 ::testing::AssertionResult isCutShort(const std::string& row, const std::string& whole) {
   if (row.empty() || row.size() >= whole.size() || whole.compare(0, row.size(), row) != 0)
@@ -57,7 +49,7 @@ TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
             testing_support::outOfMemoryError());
 
   const std::string huge(scenarios::exhaustingLength, 'h');
-  const std::vector<std::string> rows = rowsOf(written.str());
+  const std::vector<std::string> rows = scenarios::rowsOf(written.str());
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[1], "before the limit");
   EXPECT_TRUE(isCutShort(rows[2], "<" + huge + ">"));

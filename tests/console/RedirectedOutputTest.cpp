@@ -74,17 +74,8 @@ TEST(RedirectedOutput, BadInputThroughTheLogIsShownSafelyAndNothingElseIsLost) {
   EXPECT_EQ(fileWrittenBy("bad-input"), expected);
 }
 
-/// The file's rows, as the text between its line breaks.
-std::vector<std::string> rowsOf(const std::string& text) {
-  std::vector<std::string> rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    rows.push_back(line);
-  return rows;
-}
-
 TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
-  const std::vector<std::string> rows = rowsOf(fileWrittenBy("threads"));
+  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("threads"));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], "");
   std::vector<ThreadedRow> parsed;
@@ -97,7 +88,7 @@ TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
 }
 
 TEST(RedirectedOutput, HundredThousandMessagesInARowAllArrive) {
-  const std::vector<std::string> rows = rowsOf(fileWrittenBy("many"));
+  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("many"));
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(scenarios::manyMessages) + 1);
   for (int i = 0; i < scenarios::manyMessages; ++i)
     ASSERT_EQ(rows[i + 1], "message " + std::to_string(i));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,14 @@ const std::u32string hexagramMessage = std::u32string(30, U'\u4dc0') + U"END";
 const std::u32string combiningMarksMessage = U"Hindi \u0928\u092e\u0938\u094d\u0924\u0947, "
                                             U"Sanskrit \u0915\u0962\u092a\u094d\u0924, "
                                             U"Arabic \u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627, 48 cells";
+
+std::vector<std::string> rowsOf(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(line);
+  return rows;
+}
 
 namespace {
 std::wstring units(std::initializer_list<unsigned long> values) {

@@ -18,6 +18,9 @@ extern const char32_t hostileTextShown[];
 /// The UTF-8 form of shown text.
 std::string utf8(const std::u32string& text);
 
+/// The rows of text written to a file: what lies between its line breaks.
+std::vector<std::string> rowsOf(const std::string& text);
+
 /// The message of the "emoji" scenario: 30 U+1F7E0 (two cells each), then "END": 63 cells.
 extern const std::u32string emojiMessage;
 /// The message of the "hexagrams" scenario: 30 U+4DC0 (two cells each), then "END".

@@ -1,8 +1,8 @@
 #include "LineReader.h"
+#include "MemoryBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <string>
@@ -10,23 +10,8 @@
 
 namespace {
 
-using nuv_host::ByteSource;
 using nuv_host::LineReader;
-using nuv_host::ReadResult;
 using Lines = std::vector<std::string>;
-
-/// The bytes as a stream that gives at most `readSize` of them a read, as a pipe fed slowly
-/// would, then ends, or fails with `error`.
-ByteSource memoryBytes(std::string bytes, std::size_t readSize, int error = 0) {
-  return [bytes = std::move(bytes), readSize, error, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-    if (at == bytes.size())
-      return ReadResult{0, error};
-    const std::size_t count = std::min({size, readSize, bytes.size() - at});
-    std::copy_n(bytes.data() + at, count, buffer);
-    at += count;
-    return ReadResult{count, 0};
-  };
-}
 
 Lines readAll(LineReader& reader) {
   Lines lines;

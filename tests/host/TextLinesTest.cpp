@@ -1,8 +1,8 @@
+#include "MemoryBytes.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <string>
@@ -10,20 +10,11 @@
 
 namespace {
 
-using nuv_host::ReadResult;
 using nuv_host::WideText;
 
 /// The bytes as a stream of reads of `readSize` bytes, ending with `error` when not 0.
 nuv_host::LineReader linesOf(std::string bytes, std::size_t readSize = 1 << 20, int error = 0) {
-  return nuv_host::LineReader(
-      [bytes = std::move(bytes), readSize, error, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-        if (at == bytes.size())
-          return ReadResult{0, error};
-        const std::size_t count = std::min({size, readSize, bytes.size() - at});
-        std::copy_n(bytes.data() + at, count, buffer);
-        at += count;
-        return ReadResult{count, 0};
-      });
+  return nuv_host::LineReader(memoryBytes(std::move(bytes), readSize, error));
 }
 
 std::vector<std::wstring> textLines(nuv_host::LineReader lines, std::size_t longestPart = nuv_host::longestShownPart) {
