@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "HostPlatform.h"
+#include "LastWriteError.Windows.h"
 #include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
@@ -39,7 +40,7 @@ public:
     while (size > 0 && error == 0) {
       DWORD written = 0;
       if (!WriteFile(file.get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written == 0)
-        error = GetLastError() != ERROR_SUCCESS ? static_cast<long>(GetLastError()) : ERROR_WRITE_FAULT;
+        error = static_cast<long>(lastWriteError());
       bytes += written;
       size -= written;
     }

@@ -74,18 +74,6 @@ command's status as told above, or 2 when it succeeded but its outcome could
 not be shown.
 )";
 
-std::optional<Level> levelNamed(const std::string& name) {
-  if (name == "error")
-    return Level::Error;
-  if (name == "warning")
-    return Level::Warning;
-  if (name == "info")
-    return Level::Info;
-  if (name == "debug")
-    return Level::Debug;
-  return std::nullopt;
-}
-
 /// Reads the arguments, in order, into the options.
 class ArgumentReader {
 public:

@@ -44,18 +44,6 @@ std::string quoted(std::string_view word) {
   return text;
 }
 
-std::optional<Level> messageLevel(std::string_view word) {
-  if (word == "error")
-    return Level::Error;
-  if (word == "warning")
-    return Level::Warning;
-  if (word == "info")
-    return Level::Info;
-  if (word == "debug")
-    return Level::Debug;
-  return std::nullopt;
-}
-
 ParsedLine parseResult(std::string_view argument) {
   if (argument == "ok")
     return Event{ResultEvent{true}};
@@ -72,7 +60,7 @@ ParsedLine parseEvent(std::string_view line) {
     return RejectedLine{"white space before the event word"};
   const std::string_view word = line.substr(0, wordEnd);
   const std::string_view argument = wordEnd == std::string_view::npos ? std::string_view() : line.substr(wordEnd + 1);
-  if (const std::optional<Level> level = messageLevel(word))
+  if (const std::optional<Level> level = levelNamed(word))
     return Event{MessageEvent{*level, nuv::unicode::wideFromUtf8(argument)}};
   if (word == "result")
     return parseResult(argument);
@@ -176,7 +164,7 @@ void EventLineParser::takeWordBytes(std::string_view bytes) {
   // costs nothing.
   constexpr std::size_t longestMessageWord = 7;
   const std::optional<Level> messageWord = held.size() + blank <= longestMessageWord
-                                               ? messageLevel(held + std::string(bytes.substr(0, blank)))
+                                               ? levelNamed(held + std::string(bytes.substr(0, blank)))
                                                : std::nullopt;
   if (!messageWord) {
     stage = Stage::Held;

@@ -25,11 +25,4 @@ void logMessage(Level level, const wchar_t* text) {
   }
 }
 
-void logEvent(const Event& event) {
-  if (const auto* message = std::get_if<MessageEvent>(&event))
-    logMessage(message->level, message->text.c_str());
-  else
-    nuv::Log::result(std::get<ResultEvent>(event).success);
-}
-
 } // namespace nuv_host

@@ -9,9 +9,6 @@ namespace nuv_host {
 /// never as the format, so that "%" in it is shown as it is.
 void logMessage(Level level, const wchar_t* text);
 
-/// Gives the event to the framework's log.
-void logEvent(const Event& event);
-
 } // namespace nuv_host
 
 #endif

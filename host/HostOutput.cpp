@@ -5,6 +5,7 @@
 #include "HostPlatform.h"
 
 #include "nuv/Console.h"
+#include "nuv/Log.h"
 #include "nuv/ConsoleScreenBufferInfo.h"
 
 namespace nuv_host {
@@ -18,7 +19,7 @@ bool HostOutput::log(const Event& event) {
     return logMessage(message->level, message->text.c_str());
   if (outputFailure)
     return false;
-  logEvent(event);
+  nuv::Log::result(std::get<ResultEvent>(event).success);
   logged = true;
   return outputWorks();
 }

@@ -2,6 +2,7 @@
 // runtime's text mode is kept away from the bytes the host reads and writes.
 #include "HostPlatform.h"
 #include "Host.h"
+#include "LastWriteError.Windows.h"
 #include "unicode/Utf8.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ DWORD writeAll(HANDLE file, std::string_view bytes) {
     DWORD written = 0;
     const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     if (!WriteFile(file, bytes.data(), part, &written, nullptr) || written == 0)
-      return GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+      return lastWriteError();
     bytes.remove_prefix(written);
   }
   return 0;
@@ -39,7 +40,7 @@ DWORD writeToConsole(HANDLE console, std::string_view text) {
   while (!rest.empty()) {
     DWORD written = 0;
     if (!WriteConsoleW(console, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) || written == 0)
-      return GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+      return lastWriteError();
     rest.remove_prefix(written);
   }
   return 0;

@@ -37,31 +37,31 @@ detail::ConsoleBackend* backendOf(ConsoleState& state) {
   return state.backend.get();
 }
 
-/// Runs one console operation for the calling thread with the output locked, and writes its
-/// output out: at once outside a dispatch; inside one, when the operation says it ends a
-/// coloured run, else when the dispatch ends.
-template <typename Operation> bool withConsoleLocked(Operation&& operation) {
-  if (detail::dispatchingHere()) {
-    ConsoleState& state = console();
-    detail::ConsoleBackend* backend = backendOf(state);
-    if (backend == nullptr)
-      return false;
-    if (!detail::currentDispatch.consoleCalled) {
-      detail::currentDispatch.consoleCalled = true;
-      backend->beginEvent();
-    }
-    bool endsColouredRun = false;
-    const bool ok = operation(state, *backend, endsColouredRun);
-    return (!endsColouredRun || backend->flush()) && ok;
-  }
-  const std::lock_guard<detail::SpinThenSleepLock> lock(detail::outputLock());
+/// Runs one console operation; the output lock is held. Inside a dispatch the first console
+/// call begins the backend's event, and the output is written out when the operation ends a
+/// coloured run, else when the dispatch ends; outside one it is written out at once.
+template <typename Operation> bool runOperation(Operation& operation, bool inDispatch) {
   ConsoleState& state = console();
   detail::ConsoleBackend* backend = backendOf(state);
   if (backend == nullptr)
     return false;
+  if (inDispatch && !detail::currentDispatch.consoleCalled) {
+    detail::currentDispatch.consoleCalled = true;
+    backend->beginEvent();
+  }
   bool endsColouredRun = false;
   const bool ok = operation(state, *backend, endsColouredRun);
-  return backend->flush() && ok;
+  const bool writeOutNow = !inDispatch || endsColouredRun;
+  return (!writeOutNow || backend->flush()) && ok;
+}
+
+/// Runs one console operation for the calling thread with the output locked: a dispatch on
+/// this thread holds the lock already.
+template <typename Operation> bool withConsoleLocked(Operation&& operation) {
+  if (detail::dispatchingHere())
+    return runOperation(operation, true);
+  const std::lock_guard<detail::SpinThenSleepLock> lock(detail::outputLock());
+  return runOperation(operation, false);
 }
 
 } // namespace

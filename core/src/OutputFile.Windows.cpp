@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "WriteErrors.h"
+#include "WriteErrors.Windows.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -15,8 +15,7 @@ bool OutputFile::writeAll(const char* bytes, std::size_t size) {
     DWORD written = 0;
     if (!WriteFile(native, bytes, part, &written, nullptr) || written == 0) {
       // A write that takes nothing and reports no error would only be asked again in vain.
-      const DWORD error = GetLastError();
-      noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
+      noteLastWriteError();
       return false;
     }
     bytes += written;

@@ -17,17 +17,15 @@ TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
     : file(terminal), out(terminal), colours(withColours) {}
 
 TPoint<long> TerminalConsole::terminalSize() {
-  if (sizeHeld)
-    return heldSize;
+  if (sizeInEvent)
+    return *sizeInEvent;
   winsize size{};
   TPoint<long> cells{fallbackColumns, fallbackRows};
   if (os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     cells = {size.ws_col, size.ws_row};
   cursor.followWidth(cells.x);
-  if (inEvent) {
-    heldSize = cells;
-    sizeHeld = true;
-  }
+  if (inEvent)
+    sizeInEvent = cells;
   return cells;
 }
 
@@ -97,7 +95,7 @@ void TerminalConsole::beginEvent() { inEvent = true; }
 
 void TerminalConsole::endEvent() {
   inEvent = false;
-  sizeHeld = false;
+  sizeInEvent.reset();
 }
 
 } // namespace nuv::detail

@@ -6,6 +6,8 @@
 #include "CursorTracker.h"
 #include "OutputBuffer.h"
 
+#include <optional>
+
 namespace nuv::detail {
 
 /// Standard output on a POSIX terminal: UTF-8 text, attributes as SGR colour sequences and
@@ -44,8 +46,8 @@ private:
   /// attribute is written even when it is the one held.
   bool attributeShown = true;
   bool inEvent = false;
-  bool sizeHeld = false;
-  TPoint<long> heldSize;
+  /// The size asked in the event under way.
+  std::optional<TPoint<long>> sizeInEvent;
 };
 
 } // namespace nuv::detail

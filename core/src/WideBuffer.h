@@ -30,8 +30,8 @@ private:
 /// throws; when memory runs out, what fitted is kept and the call that wanted more says so.
 template <std::size_t Inline> class WideBuffer {
 public:
-  /// Heap room comes from `reserve` when it has a block, and goes back to it afterwards.
-  explicit WideBuffer(SpareBlock* reserve = nullptr) : spare(reserve) {}
+  /// Heap room comes from `spareBlock` when it has a block, and goes back to it afterwards.
+  explicit WideBuffer(SpareBlock* spareBlock = nullptr) : spare(spareBlock) {}
   WideBuffer(const WideBuffer&) = delete;
   WideBuffer& operator=(const WideBuffer&) = delete;
   ~WideBuffer() { release(); }

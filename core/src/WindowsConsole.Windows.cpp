@@ -1,6 +1,6 @@
 #include "WindowsConsole.Windows.h"
 
-#include "WriteErrors.h"
+#include "WriteErrors.Windows.h"
 #include "unicode/ShownText.h"
 #include "unicode/WideEncoding.h"
 
@@ -33,8 +33,7 @@ void WindowsConsole::writeOut() {
   DWORD written = 0;
   while (left > 0) {
     if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
-      const DWORD error = GetLastError();
-      noteWriteError(error != ERROR_SUCCESS ? static_cast<long>(error) : ERROR_WRITE_FAULT);
+      noteLastWriteError();
       break;
     }
     next += written;
