@@ -185,6 +185,25 @@ DirectFormat formatEach(MessageBuffer& out, const wchar_t* literal, const wchar_
                                                                                    : made;
 }
 
+} // namespace
+
+namespace {
+DirectFormat formatDirectlyFrom(MessageBuffer& buffer, const wchar_t* format, const wchar_t* firstConversion,
+                                va_list list) {
+  Arguments args;
+  va_copy(args.list, list);
+  const DirectFormat made = formatEach(buffer, format, firstConversion, args);
+  va_end(args.list);
+  return made;
+}
+} // namespace
+
+DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list list) {
+  return formatDirectlyFrom(buffer, format, endOfLiteral(format), list);
+}
+
+namespace {
+
 /// A formatted text, NUL-terminated, and its length when known.
 struct Formatted {
   static constexpr std::size_t unmeasured = static_cast<std::size_t>(-1);
@@ -192,10 +211,22 @@ struct Formatted {
   std::size_t length;
 };
 
+// The cases of unformattedText, found here again rather than by calling it: the scan for the
+// first "%" is kept, and the direct path starts where it stopped instead of reading the
+// literal text a second time.
 Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
-  if (const wchar_t* text = unformattedText(format, args))
-    return {text, Formatted::unmeasured};
-  const DirectFormat made = formatDirectly(buffer, format, args);
+  if (format == nullptr)
+    return {nullText, Formatted::unmeasured};
+  // The text is the message given with "%s", or the format itself: no copy to make.
+  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+    const wchar_t* text = va_arg(args, const wchar_t*);
+    return {text ? text : nullText, Formatted::unmeasured};
+  }
+  const wchar_t* const firstConversion = endOfLiteral(format);
+  if (*firstConversion == L'\0')
+    return {format, static_cast<std::size_t>(firstConversion - format)};
+
+  const DirectFormat made = formatDirectlyFrom(buffer, format, firstConversion, args);
   bool cut = made == DirectFormat::outOfMemory;
   if (made == DirectFormat::leftToTheCLibrary) {
     // What the direct path made goes, and with it any memory it took.
@@ -212,14 +243,6 @@ Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
 }
 
 } // namespace
-
-DirectFormat formatDirectly(MessageBuffer& buffer, const wchar_t* format, va_list list) {
-  Arguments args;
-  va_copy(args.list, list);
-  const DirectFormat made = formatEach(buffer, format, endOfLiteral(format), args);
-  va_end(args.list);
-  return made;
-}
 
 std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* pattern, va_list args) {
   const Formatted formatted = format(buffer, pattern, args);
