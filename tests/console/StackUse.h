@@ -26,6 +26,12 @@ inline constexpr std::size_t measuringStack = 64 * 1024;
 /// logging once or twice from inside its operation, and measures the stack each takes.
 /// Empty when the thread cannot be made.
 std::vector<StackUse> measureStackUse();
+/// How many kinds of event measureStackUse measures.
+std::size_t measuredEventCount();
+
+/// Expects a measure of each kind of event, each within its limit where the stack is
+/// bounded, and prints them.
+void expectEachWithinItsBound(const std::vector<StackUse>& uses);
 
 /// The measures as lines of text, for a program to pass on to the test that runs it.
 std::string reportOf(const std::vector<StackUse>& uses);

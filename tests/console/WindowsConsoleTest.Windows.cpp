@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -129,12 +128,7 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
 }
 
 TEST_F(WindowsConsole, EachEventStaysWithinItsStackBound) {
-  const std::vector<scenarios::StackUse> uses = scenarios::measureStackUse();
-  ASSERT_EQ(uses.size(), 12u);
-  for (const scenarios::StackUse& use : uses) {
-    EXPECT_LE(use.bytes, use.limit) << use.event;
-    std::printf("%6u bytes of stack: %s\n", static_cast<unsigned>(use.bytes), use.event.c_str());
-  }
+  scenarios::expectEachWithinItsBound(scenarios::measureStackUse());
 }
 
 
