@@ -2,8 +2,8 @@
 // message that cannot be formatted in the memory left is written as far as it could be, the
 // loss is reported as a failed write, and nothing is thrown.
 #include "MemoryLimit.h"
+#include "Sanitizers.h"
 #include "Scenarios.h"
-#include "StackUse.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 }
 
 TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
-  if (scenarios::sanitized)
+  if (testing_support::sanitized)
     GTEST_SKIP() << "the sanitizers' runtimes need address space a limit refuses";
   const scenarios::FileRun run = scenarios::runWithOutputOnFile("memory");
   const testing_support::ChildResult& result = run.result;

@@ -1,5 +1,6 @@
 #include "StackUse.h"
 
+#include "Sanitizers.h"
 #include "SmallStack.h"
 #include "nuv/Log.h"
 #include "nuv/LogListener.h"
@@ -108,7 +109,7 @@ std::size_t measuredEventCount() { return events().size(); }
 void expectEachWithinItsBound(const std::vector<StackUse>& uses) {
   ASSERT_EQ(uses.size(), measuredEventCount());
   for (const StackUse& use : uses) {
-    if (stackBounded) {
+    if (!testing_support::sanitized) {
       EXPECT_LE(use.bytes, use.limit) << use.event;
     }
     std::printf("%6lu bytes of stack: %s\n", static_cast<unsigned long>(use.bytes), use.event.c_str());
