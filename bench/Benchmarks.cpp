@@ -450,9 +450,11 @@ private:
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
   }
 
-  static std::string spread(const std::vector<double>& values) {
+  /// "median [lowest, highest]", with as many decimals.
+  static std::string spread(const std::vector<double>& values, int decimals = 0) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f [%.0f, %.0f]", median(values), *std::min_element(values.begin(), values.end()),
+    std::snprintf(text, sizeof text, "%.*f [%.*f, %.*f]", decimals, median(values), decimals,
+                  *std::min_element(values.begin(), values.end()), decimals,
                   *std::max_element(values.begin(), values.end()));
     return text;
   }
@@ -465,12 +467,7 @@ private:
       if (other != second.eventsPerSecond.end() && other->second > 0)
         each.push_back(value / other->second);
     }
-    if (each.empty())
-      return "-";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", median(each), *std::min_element(each.begin(), each.end()),
-                  *std::max_element(each.begin(), each.end()));
-    return text;
+    return each.empty() ? "-" : spread(each, 2);
   }
 
   /// The measures of a benchmark by its name, "/real_time" added where the name lacks it.

@@ -9,13 +9,12 @@
 //   - formatWide gives the C library's text, or the format itself where the C library fails.
 // Every argument travels as a 64-bit value, as the x86-64 calling convention passes integers
 // and pointers alike, so one call serves every format.
+#include "Formatted.h"
 #include "WideFormat.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -51,44 +50,6 @@ private:
   const std::uint8_t* next;
   const std::uint8_t* end;
 };
-
-struct Made {
-  DirectFormat direct;
-  std::wstring directText;
-  long cLibraryLength;
-  std::wstring cLibraryText;
-  std::wstring formatWideText;
-};
-
-Made formatEveryWay(const wchar_t* format, ...) {
-  Made made;
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  {
-    MessageBuffer buffer;
-    va_copy(copy, args);
-    made.direct = formatDirectly(buffer, format, copy);
-    va_end(copy);
-    made.directText.assign(buffer.data(), buffer.size());
-  }
-  {
-    MessageBuffer buffer;
-    va_copy(copy, args);
-    const Printed printed = printWide(buffer, format, copy);
-    va_end(copy);
-    made.cLibraryLength = printed.length;
-    check(!printed.cut, "memory ran out");
-    if (printed.length >= 0)
-      made.cLibraryText.assign(buffer.data(), static_cast<std::size_t>(printed.length));
-  }
-  {
-    MessageBuffer buffer;
-    made.formatWideText = std::wstring(formatWide(buffer, format, args));
-  }
-  va_end(args);
-  return made;
-}
 
 const char* const directLengths[] = {"", "l", "ll", "z"};
 const char* const otherLengths[] = {"h", "hh", "j", "t", "L", "q", "Z"};
@@ -171,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const Made made = formatEveryWay(format.c_str(), arguments[0], arguments[1], arguments[2], arguments[3],
-                                   arguments[4], arguments[5], arguments[6], arguments[7]);
+  const FormattedEveryWay made = formattedEveryWay(format.c_str(), arguments[0], arguments[1], arguments[2],
+                                                   arguments[3], arguments[4], arguments[5], arguments[6], arguments[7]);
+  check(!made.cLibraryCut, "memory ran out");
   if (direct && !endOfCharacter)
     check(made.direct == DirectFormat::done, "a format of direct conversions left to the C library");
   if (made.direct == DirectFormat::done) {

@@ -2,6 +2,7 @@
 // and the real core, on a terminal and on a file. Nothing here is timed.
 #include "ChildProcess.h"
 #include "PseudoTerminal.h"
+#include "ReportedCount.h"
 
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
@@ -100,17 +101,13 @@ int countAllocations() {
   return 0;
 }
 
-/// The count the child reported under `label`.
-unsigned long reported(const std::string& output, const std::string& label) {
-  const std::size_t at = output.rfind("\n" + label + ": ");
-  return at == std::string::npos ? ~0UL : std::strtoul(output.c_str() + at + label.size() + 3, nullptr, 10);
-}
+using testing_support::reportedCount;
 
 /// The count is real: loading the module and starting the console do allocate.
 void expectNoneInSteadyState(const std::string& report) {
-  EXPECT_GT(reported(report, "warm-up allocations"), 0u);
-  EXPECT_LT(reported(report, "warm-up allocations"), ~0UL);
-  EXPECT_EQ(reported(report, "allocations"), 0u);
+  EXPECT_GT(reportedCount(report, "warm-up allocations"), 0u);
+  EXPECT_LT(reportedCount(report, "warm-up allocations"), ~0UL);
+  EXPECT_EQ(reportedCount(report, "allocations"), 0u);
 }
 
 TEST(Allocations, NonePerEventOnATerminal) {

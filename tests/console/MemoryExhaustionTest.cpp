@@ -1,20 +1,15 @@
 // The shipped module on the real core with memory limited, standard output on a file: a
 // message that cannot be formatted in the memory left is written as far as it could be, the
 // loss is reported as a failed write, and nothing is thrown.
-#include "ChildProcess.h"
 #include "MemoryLimit.h"
+#include "Sanitizers.h"
 #include "Scenarios.h"
-#include "StackUse.h"
-
-#include "ProgramLocation.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,18 +21,10 @@ namespace {
 }
 
 TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
-  if (scenarios::sanitized)
+  if (testing_support::sanitized)
     GTEST_SKIP() << "the sanitizers' runtimes need address space a limit refuses";
-  const std::string path = executableDirectory() + "memory-" + std::to_string(std::random_device()()) + ".txt";
-  testing_support::ChildOptions options;
-  options.standardOutputFile = path;
-  const testing_support::ChildResult result =
-      testing_support::runProgram(executablePath(), {"--scenario", "memory"}, options);
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream written;
-  written << file.rdbuf();
-  file.close();
-  std::remove(path.c_str());
+  const scenarios::FileRun run = scenarios::runWithOutputOnFile("memory");
+  const testing_support::ChildResult& result = run.result;
   if (result.standardError.find("no memory limit") != std::string::npos)
     GTEST_SKIP() << "this system does not keep a process within a memory limit";
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
@@ -49,7 +36,7 @@ TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
             testing_support::outOfMemoryError());
 
   const std::string huge(scenarios::exhaustingLength, 'h');
-  const std::vector<std::string> rows = scenarios::rowsOf(written.str());
+  const std::vector<std::string> rows = scenarios::rowsOf(run.written);
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[1], "before the limit");
   EXPECT_TRUE(isCutShort(rows[2], "<" + huge + ">"));

@@ -1,35 +1,16 @@
 // The shipped module on the real core, with standard output redirected to a file.
-#include "ChildProcess.h"
 #include "Scenarios.h"
 #include "ThreadedRows.h"
 
-#include "ProgramLocation.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace {
 
 /// The bytes the scenario writes to a file.
 std::string fileWrittenBy(const std::string& scenario) {
-  // A name of this run's own: runs at the same time never share a file.
-  const std::string path =
-      executableDirectory() + "redirected-" + scenario + "-" + std::to_string(std::random_device()()) + ".txt";
-  testing_support::ChildOptions options;
-  options.standardOutputFile = path;
-  const testing_support::ChildResult result =
-      testing_support::runProgram(executablePath(), {"--scenario", scenario}, options);
-  EXPECT_EQ(result.exitCode, 0) << result.standardError;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  file.close();
-  std::remove(path.c_str());
-  return contents.str();
+  const scenarios::FileRun run = scenarios::runWithOutputOnFile(scenario);
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.standardError;
+  return run.written;
 }
 
 TEST(RedirectedOutput, IsPlainTextWithTagsPaddedToColumn56) {

@@ -3,14 +3,18 @@
 
 #include "DynamicLibrary.h"
 #include "MemoryLimit.h"
+#include "ProgramLocation.h"
 #include "TestPaths.h"
 #include "nuv/Console.h"
 #include "nuv/Log.h"
+#include "unicode/WideEncoding.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,16 +55,12 @@ std::wstring units(std::initializer_list<unsigned long> values) {
 }
 const std::string replacement = "\xEF\xBF\xBD";
 
-/// The wide form of the text, UTF-16 where wide characters have 16 bits.
+/// The platform's wide form of the text.
 std::wstring wide(const std::u32string& text) {
   std::wstring units;
   for (const char32_t c : text) {
-    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
-      units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-      units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      units += static_cast<wchar_t>(c);
-    }
+    wchar_t unit[nuv::unicode::longestWideSequence];
+    units.append(unit, nuv::unicode::encodeWide(c, unit));
   }
   return units;
 }
@@ -240,6 +240,22 @@ bool run(const std::string& name) {
     return false;
   found->second();
   return true;
+}
+
+FileRun runWithOutputOnFile(const std::string& scenario) {
+  // A name of this run's own: runs at the same time never share a file.
+  const std::string path =
+      executableDirectory() + "redirected-" + scenario + "-" + std::to_string(std::random_device()()) + ".txt";
+  testing_support::ChildOptions options;
+  options.standardOutputFile = path;
+  FileRun run{testing_support::runProgram(executablePath(), {"--scenario", scenario}, options), ""};
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  file.close();
+  std::remove(path.c_str());
+  run.written = contents.str();
+  return run;
 }
 
 } // namespace scenarios

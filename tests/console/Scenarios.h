@@ -1,6 +1,8 @@
 #ifndef NUV_TESTS_SCENARIOS_H
 #define NUV_TESTS_SCENARIOS_H
 
+#include "ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,13 @@ bool loadPlugin();
 ///               standard error. Says "no memory limit" there instead when the system keeps
 ///               none.
 bool run(const std::string& name);
+
+/// A run of this program on one scenario with its standard output on a file of its own.
+struct FileRun {
+  testing_support::ChildResult result;
+  std::string written; ///< What the file holds afterwards.
+};
+FileRun runWithOutputOnFile(const std::string& scenario);
 
 } // namespace scenarios
 

@@ -1,9 +1,13 @@
 #include "StackUse.h"
 
+#include "Sanitizers.h"
 #include "SmallStack.h"
 #include "nuv/Log.h"
 #include "nuv/LogListener.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -98,6 +102,18 @@ std::vector<StackUse> measureStackUse() {
   });
   Log::removeListener(&listener);
   return ran ? uses : std::vector<StackUse>{};
+}
+
+std::size_t measuredEventCount() { return events().size(); }
+
+void expectEachWithinItsBound(const std::vector<StackUse>& uses) {
+  ASSERT_EQ(uses.size(), measuredEventCount());
+  for (const StackUse& use : uses) {
+    if (!testing_support::sanitized) {
+      EXPECT_LE(use.bytes, use.limit) << use.event;
+    }
+    std::printf("%6lu bytes of stack: %s\n", static_cast<unsigned long>(use.bytes), use.event.c_str());
+  }
 }
 
 std::string reportOf(const std::vector<StackUse>& uses) {

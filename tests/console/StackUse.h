@@ -14,10 +14,6 @@ struct StackUse {
   std::size_t limit; ///< 4 KiB, and as much again for each log call a listener makes inside.
 };
 
-/// Built with sanitizers, which make every frame larger: the stack is measured, not bounded.
-inline constexpr bool sanitized = NUV_TESTS_SANITIZED;
-inline constexpr bool stackBounded = !sanitized;
-
 /// The threads the events are measured on have this much stack.
 inline constexpr std::size_t measuringStack = 64 * 1024;
 
@@ -26,6 +22,12 @@ inline constexpr std::size_t measuringStack = 64 * 1024;
 /// logging once or twice from inside its operation, and measures the stack each takes.
 /// Empty when the thread cannot be made.
 std::vector<StackUse> measureStackUse();
+/// How many kinds of event measureStackUse measures.
+std::size_t measuredEventCount();
+
+/// Expects a measure of each kind of event, each within its limit unless built with
+/// sanitizers, which make every frame larger, and prints them.
+void expectEachWithinItsBound(const std::vector<StackUse>& uses);
 
 /// The measures as lines of text, for a program to pass on to the test that runs it.
 std::string reportOf(const std::vector<StackUse>& uses);

@@ -1,17 +1,12 @@
 // The stack a log event takes through the shipped module on the real core, measured on a
 // thread with a stack of 64 KiB, with standard output redirected to a file.
-#include "ChildProcess.h"
 #include "Scenarios.h"
 #include "StackUse.h"
 
-#include "ProgramLocation.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,28 +22,13 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(StackUse, EachEventStaysWithinItsBoundAndArrivesWhole) {
-  const std::string path = executableDirectory() + "stack-" + std::to_string(std::random_device()()) + ".txt";
-  testing_support::ChildOptions options;
-  options.standardOutputFile = path;
-  const testing_support::ChildResult result =
-      testing_support::runProgram(executablePath(), {"--scenario", "stack"}, options);
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream written;
-  written << file.rdbuf();
-  file.close();
-  std::remove(path.c_str());
-  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  const scenarios::FileRun run = scenarios::runWithOutputOnFile("stack");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError;
 
-  const std::vector<StackUse> uses = scenarios::parseReport(result.standardError);
-  ASSERT_EQ(uses.size(), 12u) << result.standardError;
-  for (const StackUse& use : uses) {
-    if (scenarios::stackBounded) {
-      EXPECT_LE(use.bytes, use.limit) << use.event;
-    }
-    std::printf("%6zu bytes of stack: %s\n", use.bytes, use.event.c_str());
-  }
+  const std::vector<StackUse> uses = scenarios::parseReport(run.result.standardError);
+  ASSERT_NO_FATAL_FAILURE(scenarios::expectEachWithinItsBound(uses)) << run.result.standardError;
   for (const scenarios::ExpectedText& expected : scenarios::textsOfStackUse())
-    EXPECT_EQ(occurrences(written.str(), utf8(expected.text)), static_cast<std::size_t>(expected.count))
+    EXPECT_EQ(occurrences(run.written, utf8(expected.text)), static_cast<std::size_t>(expected.count))
         << expected.text.size() << " characters";
 }
 

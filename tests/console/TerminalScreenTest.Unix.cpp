@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 using Colour = VirtualTerminal::Colour;
@@ -196,14 +194,7 @@ TEST(TerminalStackUse, EachEventStaysWithinItsBound) {
   const testing_support::TerminalRun run =
       testing_support::runInPseudoTerminal(executablePath(), {"--scenario", "stack"}, columns, rows);
   ASSERT_EQ(run.exitCode, 0);
-  const std::vector<scenarios::StackUse> uses = scenarios::parseReport(run.output);
-  ASSERT_EQ(uses.size(), 12u);
-  for (const scenarios::StackUse& use : uses) {
-    if (scenarios::stackBounded) {
-      EXPECT_LE(use.bytes, use.limit) << use.event;
-    }
-    std::printf("%6zu bytes of stack: %s\n", use.bytes, use.event.c_str());
-  }
+  scenarios::expectEachWithinItsBound(scenarios::parseReport(run.output));
 }
 
 } // namespace

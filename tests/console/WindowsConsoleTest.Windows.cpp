@@ -2,13 +2,13 @@
 // the test reads back.
 #include "ChildProcess.h"
 #include "Scenarios.h"
+#include "ScreenBuffer.Windows.h"
 #include "StackUse.h"
 
 #include "ProgramLocation.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -24,54 +24,24 @@ protected:
   static void SetUpTestSuite() { ASSERT_TRUE(scenarios::loadPlugin()); }
 
   void SetUp() override {
+    ASSERT_EQ(screen.failure(), "");
     original = GetStdHandle(STD_OUTPUT_HANDLE);
-    // Inheritable, so that a child process can write to it too.
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
-    ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << "no console: run this test in a pseudo-terminal (error "
-                                            << GetLastError() << ")";
-    ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{columns, rows}));
-    SetConsoleTextAttribute(buffer, 7);
-    SetStdHandle(STD_OUTPUT_HANDLE, buffer);
+    SetStdHandle(STD_OUTPUT_HANDLE, screen.handle());
   }
-  void TearDown() override {
-    SetStdHandle(STD_OUTPUT_HANDLE, original);
-    if (buffer != INVALID_HANDLE_VALUE)
-      CloseHandle(buffer);
-  }
+  void TearDown() override { SetStdHandle(STD_OUTPUT_HANDLE, original); }
 
   void run(const std::string& scenario) { ASSERT_TRUE(scenarios::run(scenario)); }
 
-  std::wstring text(SHORT row, SHORT column, DWORD length) const {
-    std::wstring cells(length, L'\0');
-    DWORD read = 0;
-    ReadConsoleOutputCharacterW(buffer, cells.data(), length, COORD{column, row}, &read);
-    cells.resize(read);
-    return cells;
-  }
-  std::wstring rowText(SHORT row) const {
-    std::wstring cells = text(row, 0, columns);
-    cells.erase(cells.find_last_not_of(L' ') + 1);
-    return cells;
-  }
   void expectAttribute(SHORT row, SHORT fromColumn, SHORT toColumn, WORD attribute) const {
-    std::wstring::size_type length = toColumn - fromColumn;
-    std::basic_string<WORD> attributes(length, 0);
-    DWORD read = 0;
-    ReadConsoleOutputAttribute(buffer, attributes.data(), static_cast<DWORD>(length), COORD{fromColumn, row}, &read);
-    for (DWORD i = 0; i < read; ++i)
+    const auto length = static_cast<DWORD>(toColumn - fromColumn);
+    const std::basic_string<WORD> attributes = screen.attributes(row, fromColumn, length);
+    for (std::size_t i = 0; i < attributes.size(); ++i)
       EXPECT_EQ(attributes[i], attribute) << "row " << row << ", column " << fromColumn + i;
-    EXPECT_EQ(read, length);
-  }
-  CONSOLE_SCREEN_BUFFER_INFO state() const {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(buffer, &info);
-    return info;
+    EXPECT_EQ(attributes.size(), length);
   }
 
+  testing_support::ScreenBuffer screen{columns, rows};
   HANDLE original = nullptr;
-  HANDLE buffer = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(WindowsConsole, EachLevelIsInItsAttributeOnARowOfItsOwn) {
@@ -81,37 +51,37 @@ TEST_F(WindowsConsole, EachLevelIsInItsAttributeOnARowOfItsOwn) {
     std::wstring text;
     WORD attribute;
   } expected[] = {{L"info text", 15}, {L"warning text", 14}, {L"error text", 12}, {L"debug text", 7}};
-  EXPECT_EQ(rowText(0), L"");
+  EXPECT_EQ(screen.rowText(0), L"");
   for (SHORT row = 1; row <= 4; ++row) {
-    EXPECT_EQ(rowText(row), expected[row - 1].text);
+    EXPECT_EQ(screen.rowText(row), expected[row - 1].text);
     expectAttribute(row, 0, static_cast<SHORT>(expected[row - 1].text.size()), expected[row - 1].attribute);
   }
-  EXPECT_EQ(state().dwCursorPosition.X, 10);
-  EXPECT_EQ(state().dwCursorPosition.Y, 4);
-  EXPECT_EQ(state().wAttributes, 7);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 10);
+  EXPECT_EQ(screen.state().dwCursorPosition.Y, 4);
+  EXPECT_EQ(screen.state().wAttributes, 7);
 }
 
 TEST_F(WindowsConsole, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
   run("placements");
 
-  EXPECT_EQ(rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  EXPECT_EQ(screen.rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
   expectAttribute(1, 0, 13, 15);
   expectAttribute(1, 13, 56, 7);
   expectAttribute(1, 56, 64, 10);
-  EXPECT_EQ(rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
+  EXPECT_EQ(screen.rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
   expectAttribute(2, 0, 53, 14);
-  EXPECT_EQ(rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
+  EXPECT_EQ(screen.rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
   expectAttribute(3, 56, 64, 12);
-  EXPECT_EQ(state().dwCursorPosition.X, 64);
-  EXPECT_EQ(state().dwCursorPosition.Y, 3);
-  EXPECT_EQ(state().wAttributes, 7);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 64);
+  EXPECT_EQ(screen.state().dwCursorPosition.Y, 3);
+  EXPECT_EQ(screen.state().wAttributes, 7);
 }
 
 TEST_F(WindowsConsole, MessageThatWrapsHasItsTagOnItsLastRow) {
   run("wrap");
 
-  EXPECT_EQ(rowText(1), std::wstring(80, L'w'));
-  EXPECT_EQ(rowText(2), std::wstring(20, L'w') + std::wstring(36, L' ') + L"[  OK  ]");
+  EXPECT_EQ(screen.rowText(1), std::wstring(80, L'w'));
+  EXPECT_EQ(screen.rowText(2), std::wstring(20, L'w') + std::wstring(36, L' ') + L"[  OK  ]");
   expectAttribute(2, 56, 64, 10);
 }
 
@@ -121,20 +91,15 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
   std::wstring shown;
   for (const char32_t* c = scenarios::hostileTextShown; *c; ++c)
     shown += static_cast<wchar_t>(*c);
-  EXPECT_EQ(rowText(1), shown);
+  EXPECT_EQ(screen.rowText(1), shown);
   expectAttribute(1, 0, static_cast<SHORT>(shown.size()), 15);
-  EXPECT_EQ(rowText(0), L"");
-  EXPECT_EQ(state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
-  EXPECT_EQ(state().dwCursorPosition.Y, 1);
+  EXPECT_EQ(screen.rowText(0), L"");
+  EXPECT_EQ(screen.state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
+  EXPECT_EQ(screen.state().dwCursorPosition.Y, 1);
 }
 
 TEST_F(WindowsConsole, EachEventStaysWithinItsStackBound) {
-  const std::vector<scenarios::StackUse> uses = scenarios::measureStackUse();
-  ASSERT_EQ(uses.size(), 12u);
-  for (const scenarios::StackUse& use : uses) {
-    EXPECT_LE(use.bytes, use.limit) << use.event;
-    std::printf("%6u bytes of stack: %s\n", static_cast<unsigned>(use.bytes), use.event.c_str());
-  }
+  scenarios::expectEachWithinItsBound(scenarios::measureStackUse());
 }
 
 
@@ -161,15 +126,15 @@ TEST_P(WindowsConsoleColours, FollowNoColorAndKeepTheLayout) {
 
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
   const auto colour = [this](WORD attribute) -> WORD { return GetParam().coloured ? attribute : 7; };
-  EXPECT_EQ(rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  EXPECT_EQ(screen.rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
   expectAttribute(1, 0, 13, colour(15));
   expectAttribute(1, 56, 64, colour(10));
-  EXPECT_EQ(rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
+  EXPECT_EQ(screen.rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
   expectAttribute(2, 0, 53, colour(14));
-  EXPECT_EQ(rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
+  EXPECT_EQ(screen.rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
   expectAttribute(3, 56, 64, colour(12));
-  EXPECT_EQ(state().dwCursorPosition.X, 64);
-  EXPECT_EQ(state().dwCursorPosition.Y, 3);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 64);
+  EXPECT_EQ(screen.state().dwCursorPosition.Y, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, WindowsConsoleColours,

@@ -12,9 +12,6 @@
 
 namespace {
 
-using nuv::detail::formatWide;
-using nuv::detail::MessageBuffer;
-
 TEST(WideFormat, StringsAndCharactersAreWideOnEveryPlatform) {
   EXPECT_EQ(formatted(L"[%s|%5.2s|%-4s]", L"abc", L"xyz", L"a"), L"[abc|   xy|a   ]");
   EXPECT_EQ(formatted(L"%c%c", L'Q', L'\u00e9'), L"Q\u00e9");
@@ -46,58 +43,15 @@ TEST(WideFormat, ResultJustPastTheInlineBufferIsWhole) {
 namespace direct {
 
 using nuv::detail::DirectFormat;
-using nuv::detail::formatDirectly;
-using nuv::detail::printWide;
-using nuv::detail::Printed;
-
-/// The same format and arguments through the direct path, through the C library, and
-/// through formatWide, which picks between them.
-struct BothWays {
-  DirectFormat direct;
-  std::wstring directText;
-  long cLibraryLength;
-  std::wstring cLibraryText;
-  std::wstring formatWideText;
-};
-
-BothWays bothWays(const wchar_t* format, ...) {
-  BothWays result;
-  va_list args;
-  va_start(args, format);
-  {
-    MessageBuffer buffer;
-    va_list copy;
-    va_copy(copy, args);
-    result.direct = formatDirectly(buffer, format, copy);
-    va_end(copy);
-    result.directText.assign(buffer.data(), buffer.size());
-  }
-  {
-    MessageBuffer buffer;
-    va_list copy;
-    va_copy(copy, args);
-    const Printed printed = printWide(buffer, format, copy);
-    va_end(copy);
-    result.cLibraryLength = printed.length;
-    if (printed.length >= 0)
-      result.cLibraryText.assign(buffer.data(), static_cast<std::size_t>(printed.length));
-  }
-  {
-    MessageBuffer buffer;
-    result.formatWideText = std::wstring(formatWide(buffer, format, args));
-  }
-  va_end(args);
-  return result;
-}
 
 struct Case {
   const char* name;
-  std::function<BothWays()> run;
+  std::function<FormattedEveryWay()> run;
   std::wstring expected;
 };
 
 template <typename... Args> Case make(const char* name, std::wstring expected, const wchar_t* format, Args... args) {
-  return {name, [format, args...] { return bothWays(format, args...); }, std::move(expected)};
+  return {name, [format, args...] { return formattedEveryWay(format, args...); }, std::move(expected)};
 }
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -105,7 +59,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 class DirectPath : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DirectPath, FormatsAsTheCLibraryDoes) {
-  const BothWays result = GetParam().run();
+  const FormattedEveryWay result = GetParam().run();
   ASSERT_EQ(result.direct, DirectFormat::done);
   EXPECT_EQ(result.directText, GetParam().expected);
   ASSERT_GE(result.cLibraryLength, 0);
@@ -141,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct LeftCase {
   const char* name;
   const wchar_t* format;
-  std::function<BothWays()> run;
+  std::function<FormattedEveryWay()> run;
 };
 
 template <typename... Args> LeftCase leave(const char* name, const wchar_t* format, Args... args) {
-  return {name, format, [format, args...] { return bothWays(format, args...); }};
+  return {name, format, [format, args...] { return formattedEveryWay(format, args...); }};
 }
 
 std::ostream& operator<<(std::ostream& out, const LeftCase& c) { return out << c.name; }
@@ -154,7 +108,7 @@ class LeftToTheCLibrary : public ::testing::TestWithParam<LeftCase> {};
 
 /// A format the C library cannot format comes back as it stands.
 TEST_P(LeftToTheCLibrary, WholeFormatGoesToTheCLibrary) {
-  const BothWays result = GetParam().run();
+  const FormattedEveryWay result = GetParam().run();
   EXPECT_EQ(result.direct, DirectFormat::leftToTheCLibrary);
   EXPECT_EQ(result.formatWideText, result.cLibraryLength >= 0 ? result.cLibraryText : GetParam().format);
 }

@@ -2,7 +2,7 @@
 // and cursor sequences only where TERM names a terminal that takes them, colours by
 // NO_COLOR, FORCE_COLOR and CLICOLOR_FORCE.
 #include "ColourCases.h"
-#include "ColourHost.h"
+#include "HostProcess.h"
 #include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@ using colour_cases::ColourCase;
 class TerminalColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(TerminalColours, FollowTheEnvironment) {
-  const EventsFile events;
+  const host_testing::TemporaryFile events("colour events.txt", colour_cases::events);
 
-  const testing_support::TerminalRun run =
-      testing_support::runInPseudoTerminal(hostFile(), {events.path}, 80, 24, colour_cases::environmentOf(GetParam()));
+  const testing_support::TerminalRun run = testing_support::runInPseudoTerminal(
+      host_testing::hostFile, {events.path}, 80, 24, colour_cases::environmentOf(GetParam()));
 
   EXPECT_EQ(run.output, GetParam().onTerminal);
   EXPECT_EQ(run.exitCode, 0);

@@ -1,9 +1,8 @@
 // The shipped nuv_host with standard output on a file or a pipe, in each environment of the
 // colour cases: the bytes it writes follow NO_COLOR, FORCE_COLOR and CLICOLOR_FORCE. TERM
 // only matters on a terminal; on Windows it means nothing at all.
-#include "ChildProcess.h"
 #include "ColourCases.h"
-#include "ColourHost.h"
+#include "HostProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 namespace {
 
 using colour_cases::ColourCase;
+using host_testing::TemporaryFile;
 
 enum class Redirection { File, Pipe };
 
@@ -21,16 +21,18 @@ class RedirectedColours : public ::testing::TestWithParam<std::tuple<ColourCase,
 
 TEST_P(RedirectedColours, FollowTheEnvironment) {
   const auto& [colourCase, redirection] = GetParam();
-  const EventsFile events;
+  const TemporaryFile events("colour events.txt", colour_cases::events);
   testing_support::ChildOptions options;
   options.environment = colour_cases::environmentOf(colourCase);
-  const StandardOutputFile output;
+  const TemporaryFile output("colour output.txt", "");
   if (redirection == Redirection::File)
     options.standardOutputFile = output.path;
 
-  const testing_support::ChildResult result = testing_support::runProgram(hostFile(), {events.path}, options);
+  const testing_support::ChildResult result =
+      testing_support::runProgram(host_testing::hostFile, {events.path}, options);
 
-  EXPECT_EQ(redirection == Redirection::File ? output.contents() : result.standardOutput, colourCase.redirected);
+  EXPECT_EQ(redirection == Redirection::File ? host_testing::readFile(output.path) : result.standardOutput,
+            colourCase.redirected);
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.exitCode, 0);
 }

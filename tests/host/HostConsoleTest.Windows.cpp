@@ -2,6 +2,7 @@
 // its standard error, read back after it ends. Run inside a pseudo-terminal: only there does
 // Wine give the tests a real console.
 #include "DemoText.h"
+#include "ScreenBuffer.Windows.h"
 #include "ScreenCases.h"
 #include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
@@ -23,19 +24,7 @@ constexpr SHORT rows = 300; // No fewer than the console window shows.
 
 class HostConsole : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
-    ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << "no console: run this test in a pseudo-terminal (error "
-                                            << GetLastError() << ")";
-    ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{columns, rows}));
-    SetConsoleTextAttribute(buffer, 7);
-  }
-  void TearDown() override {
-    if (buffer != INVALID_HANDLE_VALUE)
-      CloseHandle(buffer);
-  }
+  void SetUp() override { ASSERT_EQ(screen.failure(), ""); }
 
   /// Runs the host with the screen buffer as its standard output and standard error.
   void show(const Arguments& arguments) {
@@ -45,8 +34,8 @@ protected:
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = buffer;
-    startup.hStdError = buffer;
+    startup.hStdOutput = screen.handle();
+    startup.hStdError = screen.handle();
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                &process))
@@ -59,20 +48,11 @@ protected:
     CloseHandle(process.hProcess);
   }
 
-  std::string rowText(SHORT row) const {
-    std::wstring cells(columns, L'\0');
-    DWORD read = 0;
-    ReadConsoleOutputCharacterW(buffer, cells.data(), columns, COORD{0, row}, &read);
-    cells.resize(read);
-    cells.erase(cells.find_last_not_of(L' ') + 1);
-    return nuv::unicode::utf8FromWide(cells);
-  }
+  std::string rowText(SHORT row) const { return nuv::unicode::utf8FromWide(screen.rowText(row)); }
 
   WORD attribute(SHORT row, SHORT column) const {
-    WORD value = 0;
-    DWORD read = 0;
-    ReadConsoleOutputAttribute(buffer, &value, 1, COORD{column, row}, &read);
-    return value;
+    const std::basic_string<WORD> cell = screen.attributes(row, column, 1);
+    return cell.empty() ? 0 : cell[0];
   }
 
   /// Expects these rows from the top, and the cursor at the start of the row after them.
@@ -80,13 +60,12 @@ protected:
     for (std::size_t row = 0; row < expected.size(); ++row)
       EXPECT_EQ(rowText(static_cast<SHORT>(row)), expected[row]) << "row " << row;
     EXPECT_EQ(rowText(static_cast<SHORT>(expected.size())), "") << "a row too many";
-    CONSOLE_SCREEN_BUFFER_INFO state{};
-    GetConsoleScreenBufferInfo(buffer, &state);
+    const CONSOLE_SCREEN_BUFFER_INFO state = screen.state();
     EXPECT_EQ(state.dwCursorPosition.Y, static_cast<SHORT>(expected.size()));
     EXPECT_EQ(state.dwCursorPosition.X, 0) << "the last row is left open";
   }
 
-  HANDLE buffer = INVALID_HANDLE_VALUE;
+  testing_support::ScreenBuffer screen{columns, rows};
   int exitCode = -1;
 };
 

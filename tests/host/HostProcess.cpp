@@ -55,12 +55,4 @@ HostRun runHost(const Arguments& arguments, const std::string& input, testing_su
   return {result.exitCode, ownFile ? readFile(outputFile) : "", result.standardError, result.signal};
 }
 
-bool underSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#else
-  return false;
-#endif
-}
-
 } // namespace host_testing

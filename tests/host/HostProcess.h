@@ -59,10 +59,6 @@ struct HostRun {
 HostRun runHost(const Arguments& arguments, const std::string& input = "",
                 testing_support::ChildOptions options = {});
 
-/// True when the tests run under a sanitizer, whose runtime cannot live with a limit on
-/// the address space.
-bool underSanitizer();
-
 } // namespace host_testing
 
 #endif

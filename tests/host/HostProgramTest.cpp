@@ -6,6 +6,7 @@
 #include "Demo.h"
 #include "DemoText.h"
 #include "HostProcess.h"
+#include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -354,7 +355,7 @@ void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
 class LineBeyondMemory : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(LineBeyondMemory, IsRejectedWithItsLengthAndTheLinesAfterItAreReplayed) {
-  if (windows || underSanitizer())
+  if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
   testing_support::ChildOptions options;
   options.addressSpaceLimit = 256ull << 20;

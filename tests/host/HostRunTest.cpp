@@ -1,6 +1,7 @@
 // "nuv_host run": the shipped host runs nuv_test_command between a message and its result,
 // its standard output on a file.
 #include "HostProcess.h"
+#include "Sanitizers.h"
 #include "TestCommand.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
   constexpr std::size_t lines = 100;
   constexpr std::size_t lineLength = (1 << 20) - 1;
   testing_support::ChildOptions options;
-  if (!underSanitizer())
+  if (!testing_support::sanitized)
     options.addressSpaceLimit = 256ull << 20; // Far less than the output would take held in memory.
 
   const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),

@@ -5,6 +5,7 @@
 //   nuv_demo_picture --check PICTURE HOST   fails when PICTURE is not what --write would write
 #include "PseudoTerminal.h"
 #include "VirtualTerminal.h"
+#include "unicode/Utf8.h"
 
 #include <cstdio>
 #include <fstream>
@@ -46,21 +47,8 @@ void appendEscaped(std::string& svg, char32_t c) {
   case U'>': svg += "&gt;"; return;
   default: break;
   }
-  if (c < 0x80) {
-    svg += static_cast<char>(c);
-  } else if (c < 0x800) {
-    svg += static_cast<char>(0xC0 | (c >> 6));
-    svg += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    svg += static_cast<char>(0xE0 | (c >> 12));
-    svg += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    svg += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    svg += static_cast<char>(0xF0 | (c >> 18));
-    svg += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    svg += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    svg += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[nuv::unicode::longestUtf8Sequence];
+  svg.append(bytes, nuv::unicode::encodeUtf8(c, bytes));
 }
 
 /// One run of cells in one colour, stretched to exactly its cells so that every font lines

@@ -3,6 +3,7 @@
 // terminal's size. A terminal resized between two events is followed by the second.
 #include "ChildProcess.h"
 #include "PseudoTerminal.h"
+#include "ReportedCount.h"
 
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
@@ -14,10 +15,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -102,19 +100,16 @@ int resizeBetweenEvents() {
   return 0;
 }
 
-unsigned long reported(const std::string& output, const std::string& label) {
-  const std::size_t at = output.rfind("\n" + label + ": ");
-  return at == std::string::npos ? ~0UL : std::strtoul(output.c_str() + at + label.size() + 3, nullptr, 10);
-}
+using testing_support::reportedCount;
 
 constexpr unsigned long countedEvents = rounds * eventsPerRound;
 
 TEST(SystemCalls, OnATerminalOneWriteAndOneSizeQueryPerEventAtMost) {
   const testing_support::TerminalRun run = testing_support::runInPseudoTerminal(executablePath(), {"--count"}, 80, 24);
   ASSERT_EQ(run.exitCode, 0);
-  EXPECT_EQ(reported(run.output, "writes"), countedEvents);
-  EXPECT_LE(reported(run.output, "size queries"), countedEvents);
-  EXPECT_GT(reported(run.output, "size queries"), 0u);
+  EXPECT_EQ(reportedCount(run.output, "writes"), countedEvents);
+  EXPECT_LE(reportedCount(run.output, "size queries"), countedEvents);
+  EXPECT_GT(reportedCount(run.output, "size queries"), 0u);
 }
 
 TEST(SystemCalls, OnAFileOneWritePerEvent) {
@@ -123,8 +118,8 @@ TEST(SystemCalls, OnAFileOneWritePerEvent) {
   const testing_support::ChildResult result = testing_support::runProgram(executablePath(), {"--count"}, options);
   std::remove(options.standardOutputFile.c_str());
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
-  EXPECT_EQ(reported(result.standardError, "writes"), countedEvents);
-  EXPECT_EQ(reported(result.standardError, "size queries"), 0u);
+  EXPECT_EQ(reportedCount(result.standardError, "writes"), countedEvents);
+  EXPECT_EQ(reportedCount(result.standardError, "size queries"), 0u);
 }
 
 TEST(SystemCalls, TerminalNarrowedBetweenTwoEventsIsFollowedByTheSecond) {
