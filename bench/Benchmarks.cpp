@@ -16,6 +16,7 @@
 #include "Events.h"
 #include "Peer.h"
 #include "ProgramLocation.h"
+#include "ThreadRounds.h"
 #include "nuv/Console.h"
 #include "nuv/ConsoleScreenBufferInfo.h"
 #include "nuv/Log.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -497,23 +499,54 @@ std::string beepFile() {
   return beep != nullptr && ::dladdr(beep, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
 }
 
-/// Takes --output=KIND out of the arguments; false when it names no kind.
-bool takeOutputOption(int& argc, char** argv) {
+/// Rounds of the workload cycle from many threads, after the benchmarks.
+int threadRounds = 5;
+constexpr std::chrono::milliseconds threadRoundLength{250};
+
+/// Takes --output=KIND and --thread-rounds=N out of the arguments; false when either is not
+/// understood.
+bool takeOwnOptions(int& argc, char** argv) {
   int kept = 1;
   bool known = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument.rfind("--output=", 0) != 0) {
+    if (argument.rfind("--output=", 0) == 0) {
+      const std::string kind = argument.substr(9);
+      known = known && (kind == "null" || kind == "file" || kind == "pty");
+      output = kind == "file" ? Output::file : kind == "pty" ? Output::pty : Output::null;
+    } else if (argument.rfind("--thread-rounds=", 0) == 0) {
+      char* end = nullptr;
+      threadRounds = static_cast<int>(std::strtol(argument.c_str() + 16, &end, 10));
+      known = known && *end == '\0' && end != argument.c_str() + 16 && threadRounds >= 0;
+    } else {
       argv[kept++] = argv[i];
-      continue;
     }
-    const std::string kind = argument.substr(9);
-    known = kind == "null" || kind == "file" || kind == "pty";
-    output = kind == "file" ? Output::file : kind == "pty" ? Output::pty : Output::null;
   }
   argc = kept;
   argv[argc] = nullptr;
   return known;
+}
+
+/// The workload cycle logged through the module from loggingThreads threads at once, against
+/// one thread alone: each thread's share of the events, one thread's waits, the throughput.
+void measureThreads(std::ostream& report) {
+  if (threadRounds == 0)
+    return;
+  if (!restartOutput()) {
+    report << "thread rounds skipped: cannot empty the output file\n";
+    return;
+  }
+  loadedPlugin.emplace(modulePath);
+  if (!loadedPlugin->isLoaded()) {
+    report << "thread rounds skipped: " << loadedPlugin->error() << "\n";
+    return;
+  }
+  report << "\n";
+  const std::vector<ThreadRound> rounds = measureThreadRounds(
+      threadRounds, loggingThreads, threadRoundLength,
+      [](unsigned long index) { workloadCycle[index % workloadCycle.size()].log(); }, report);
+  reportThreadRounds(rounds, loggingThreads, report);
+  loadedPlugin.reset();
 }
 
 void registerBenchmarks() {
@@ -536,13 +569,14 @@ void registerBenchmarks() {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (!takeOutputOption(argc, argv)) {
-    std::fprintf(stderr, "nuv_bench: --output takes null, file or pty\n");
+  if (!takeOwnOptions(argc, argv)) {
+    std::fprintf(stderr, "nuv_bench: --output takes null, file or pty; --thread-rounds a count\n");
     return 2;
   }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0)
-      std::printf("nuv_bench [--output=null|file|pty] (default null), then the benchmark options:\n");
+      std::printf("nuv_bench [--output=null|file|pty] (default null) [--thread-rounds=N] (default 5, 0 for "
+                  "none), then the benchmark options:\n");
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -595,5 +629,6 @@ int main(int argc, char** argv) {
   reporter.SetErrorStream(&report);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  measureThreads(report);
   return 0;
 }

@@ -61,7 +61,7 @@ template <typename Operation> [[gnu::always_inline]] inline bool runOperation(Op
 template <typename Operation> bool withConsoleLocked(Operation&& operation) {
   if (detail::dispatchingHere())
     return runOperation(operation, true);
-  const std::lock_guard<detail::SpinThenSleepLock> lock(detail::outputLock());
+  const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   return runOperation(operation, false);
 }
 

@@ -2,7 +2,7 @@
 #define NUV_CORE_DISPATCH_H
 
 #include "NoDestructor.h"
-#include "SpinThenSleepLock.h"
+#include "TicketLock.h"
 #include "ThisThread.h"
 
 #include <atomic>
@@ -24,8 +24,8 @@ extern Dispatch currentDispatch;
 /// so that modules ending after the core's own clean-up at process exit can still take it. A
 /// log dispatch holds it throughout, its listeners' console calls with it; a console call made
 /// outside a dispatch holds it for the call; changes to the log's listeners hold it too.
-inline SpinThenSleepLock& outputLock() {
-  static NoDestructor<SpinThenSleepLock> lock;
+inline TicketLock& outputLock() {
+  static NoDestructor<TicketLock> lock;
   return *lock;
 }
 

@@ -1,0 +1,236 @@
+#ifndef NUV_CORE_TICKETLOCK_H
+#define NUV_CORE_TICKETLOCK_H
+
+#include "ThisThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace nuv::detail {
+
+/// A lock that serves threads in the order they asked for it, mostly held briefly: for one
+/// log event, with a write to the output in it.
+///
+/// Each thread draws a ticket and waits until the lock serves it, so none starves. A thread
+/// served has a turn of up to holdsPerTurn holds: released while others wait, the lock stays
+/// kept for it, and taken again at once should the thread come back within the grace time.
+/// Passing the lock to another processor costs far more than a hold (what the holder wrote
+/// moves with it), so turns of a few holds keep many threads logging nearly as fast as one.
+/// Past the grace time, or after the turn's last hold, the next ticket is served.
+///
+/// Only the threads next in line watch for their turn; those further back sleep until the
+/// turn comes near, so that they leave the processors to the holder and to the watchers. A
+/// watcher that has watched for longer than a queue of turns takes (a failure's tone, an
+/// output that blocks) sleeps until its turn. While nobody sleeps, a release costs no system
+/// call.
+class TicketLock {
+public:
+  TicketLock() = default;
+  TicketLock(const TicketLock&) = delete;
+  TicketLock& operator=(const TicketLock&) = delete;
+
+  void lock() {
+    if (retakeKept())
+      return;
+    const std::uint32_t ticket = nextTicket.fetch_add(1, std::memory_order_relaxed);
+    if (nowServing.load(std::memory_order_acquire) != ticket)
+      waitForTurn(ticket);
+    holdsInTurn = 0;
+  }
+
+  void unlock() {
+    if (++holdsInTurn < holdsPerTurn && othersWait() && keepForThisThread())
+      return;
+    serve(nowServing.load(std::memory_order_relaxed) + 1);
+  }
+
+  /// How many threads wait for the lock now.
+  std::uint32_t waiting() const {
+    const std::uint32_t drawn = nextTicket.load(std::memory_order_relaxed);
+    const std::uint32_t served = nowServing.load(std::memory_order_relaxed);
+    return drawn == served ? 0 : drawn - served - 1;
+  }
+
+private:
+  /// Holds in one thread's turn, while others wait.
+  static constexpr int holdsPerTurn = 8;
+  /// How long a kept lock waits for its thread to come back: far longer than a thread takes
+  /// from one log call to its next, far shorter than a queue of turns.
+  static constexpr std::chrono::nanoseconds graceTime{1000};
+  /// Tickets this close to being served watch; those further back sleep. The second and
+  /// third in line are woken early enough to be watching when their turn comes.
+  static constexpr std::uint32_t watchingDistance = 2;
+  /// How long a watcher watches before it sleeps until its turn: far longer than a queue of
+  /// turns takes, far shorter than a tone.
+  static constexpr std::chrono::microseconds watchTime{200};
+  /// Looks at the turn between two readings of the clock.
+  static constexpr std::uint32_t looksPerClockReading = 16;
+  /// Sleepers wait on the slot of their ticket, so that a release wakes the threads it
+  /// concerns and, with more sleepers than slots, those that share their slot, who sleep again.
+  static constexpr std::uint32_t slotCount = 32;
+
+  using Clock = std::chrono::steady_clock;
+
+  bool othersWait() const {
+    return nextTicket.load(std::memory_order_relaxed) != nowServing.load(std::memory_order_relaxed) + 1;
+  }
+
+  /// Takes the lock kept for this thread, should there be one; true when it did.
+  bool retakeKept() {
+    const std::uintptr_t self = thisThread();
+    if (keptFor.load(std::memory_order_relaxed) != self)
+      return false;
+    std::uint32_t kept = keptSerial.load(std::memory_order_acquire);
+    // Read again after the serial: the thread it names now is the one that kept this serial,
+    // or a later one.
+    return kept != 0 && keptFor.load(std::memory_order_relaxed) == self &&
+           keptSerial.compare_exchange_strong(kept, 0, std::memory_order_acquire);
+  }
+
+  /// Releases the lock for this thread alone, for the grace time; false when it is to be
+  /// served on instead, true also when the next in line has taken it over already.
+  bool keepForThisThread() {
+    const std::uintptr_t self = thisThread();
+    // Written only when it changes, so that the threads that read it on every lock keep their
+    // copy of its line.
+    if (keptFor.load(std::memory_order_relaxed) != self)
+      keptFor.store(self, std::memory_order_relaxed);
+    std::uint32_t serial = ++lastKeptSerial == 0 ? ++lastKeptSerial : lastKeptSerial;
+    // Kept before the count of those sleeping until their turn is read, as such a sleeper
+    // counts itself before it looks for a kept lock: the next in line could be one of them
+    // and miss the lock kept, so with any the lock is served on.
+    keptSerial.store(serial, std::memory_order_seq_cst);
+    if (turnSleepers.load(std::memory_order_seq_cst) == 0)
+      return true;
+    return !keptSerial.compare_exchange_strong(serial, 0, std::memory_order_acquire);
+  }
+
+  /// Gives the lock to `next`, the ticket after the holder's.
+  void serve(std::uint32_t next) {
+    // Served before the counts of sleepers are read, and a sleeper counts itself before it
+    // looks at the ticket served, both in one order for all threads: either this sees the
+    // sleeper and wakes it, or the sleeper sees what it waits for and does not sleep.
+    nowServing.store(next, std::memory_order_seq_cst);
+    wakeFor(next);
+  }
+
+  /// Wakes whoever sleeps for the ticket now served: its thread, should it sleep until its
+  /// turn, and the thread that has come within watching distance.
+  void wakeFor(std::uint32_t served) {
+    if (turnSleepers.load(std::memory_order_seq_cst) > 0 || farSleepers.load(std::memory_order_seq_cst) > 0)
+      wake(served);
+  }
+
+  [[gnu::noinline]] void wake(std::uint32_t served) {
+    const std::lock_guard<std::mutex> guard(sleepMutex);
+    slots[served % slotCount].notify_all();
+    slots[(served + watchingDistance - 1) % slotCount].notify_all();
+  }
+
+  [[gnu::noinline]] void waitForTurn(std::uint32_t ticket) {
+    if (!watchForTurn(ticket))
+      sleepUntilTurn(ticket);
+  }
+
+  /// Watches, the ticket within watching distance: true once it holds the lock, false when
+  /// the watch time has passed first.
+  bool watchForTurn(std::uint32_t ticket) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastLook = start;
+    std::uint32_t watchedKept = 0;
+    for (std::uint32_t look = 1;; ++look) {
+      const std::uint32_t served = nowServing.load(std::memory_order_acquire);
+      if (served == ticket)
+        return true;
+      if (ticket - served >= watchingDistance)
+        std::this_thread::yield();
+      else
+        relax();
+      if (look % looksPerClockReading != 0)
+        continue;
+      const Clock::time_point now = Clock::now();
+      // The next in line looks at a kept lock once per grace time: the holder writes it at
+      // every hold of its turn, and each look takes that line from it. A lock kept at two
+      // looks in a row under the same serial has waited out its grace time.
+      if (ticket - served == 1 && now - lastLook >= graceTime) {
+        lastLook = now;
+        const std::uint32_t kept = keptSerial.load(std::memory_order_relaxed);
+        if (kept != 0 && kept == watchedKept && takeOver(kept, ticket))
+          return true;
+        watchedKept = kept;
+      }
+      if (now - start > watchTime)
+        return false;
+    }
+  }
+
+  /// The next in line takes over a lock kept past its grace time, or before it sleeps;
+  /// true when it did.
+  bool takeOver(std::uint32_t kept, std::uint32_t ticket) {
+    if (!keptSerial.compare_exchange_strong(kept, 0, std::memory_order_acquire))
+      return false;
+    nowServing.store(ticket, std::memory_order_seq_cst);
+    wakeFor(ticket);
+    return true;
+  }
+
+  /// Sleeps until the ticket has come within watching distance.
+  void sleepUntilNear(std::uint32_t ticket) {
+    std::unique_lock<std::mutex> guard(sleepMutex);
+    farSleepers.fetch_add(1, std::memory_order_seq_cst);
+    slots[ticket % slotCount].wait(guard, [this, ticket] {
+      return ticket - nowServing.load(std::memory_order_seq_cst) < watchingDistance;
+    });
+    farSleepers.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+  /// Sleeps until the ticket is served, or as the next in line takes over a kept lock.
+  void sleepUntilTurn(std::uint32_t ticket) {
+    for (;;) {
+      std::unique_lock<std::mutex> guard(sleepMutex);
+      turnSleepers.fetch_add(1, std::memory_order_seq_cst);
+      std::uint32_t kept = 0;
+      slots[ticket % slotCount].wait(guard, [this, ticket, &kept] {
+        const std::uint32_t served = nowServing.load(std::memory_order_seq_cst);
+        kept = ticket - served == 1 ? keptSerial.load(std::memory_order_seq_cst) : 0;
+        return served == ticket || kept != 0;
+      });
+      turnSleepers.fetch_sub(1, std::memory_order_relaxed);
+      guard.unlock();
+      if (kept == 0 || takeOver(kept, ticket))
+        return;
+    }
+  }
+
+  /// Tells the processor that this is a wait, sparing the core's other thread and the memory
+  /// order machinery while it watches.
+  static void relax() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  /// Each group on a line of its own. Drawn by every thread that comes:
+  alignas(64) std::atomic<std::uint32_t> nextTicket{0};
+  /// Watched by the waiters, and read by every release:
+  alignas(64) std::atomic<std::uint32_t> nowServing{0};
+  std::atomic<int> turnSleepers{0};
+  std::atomic<int> farSleepers{0};
+  /// Written by the holder at every hold: a lock kept for its thread, by the serial of the
+  /// keeping (0 when none is), and the holds of its turn.
+  alignas(64) std::atomic<std::uint32_t> keptSerial{0};
+  std::uint32_t lastKeptSerial = 0;
+  int holdsInTurn = 0;
+  /// The thread a lock was last kept for, read by every thread that comes.
+  alignas(64) std::atomic<std::uintptr_t> keptFor{0};
+  std::mutex sleepMutex;
+  std::condition_variable slots[slotCount];
+};
+
+} // namespace nuv::detail
+
+#endif
