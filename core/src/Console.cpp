@@ -14,14 +14,18 @@ namespace nuv {
 
 namespace {
 
+using detail::ConsoleBackend;
+
 /// The backend for standard output, chosen at the first console call. The output lock guards
 /// all of it.
 struct ConsoleState {
-  std::unique_ptr<detail::ConsoleBackend> backend = detail::makeStandardOutputConsole();
-  unsigned long attribute = detail::defaultAttribute;
+  std::unique_ptr<ConsoleBackend> backend = detail::makeStandardOutputConsole();
   /// Room for formatting long text, kept from one call to the next.
   detail::SpareBlock spare;
 };
+
+/// The attribute last set, by which a coloured run's end is found. The output lock guards it.
+unsigned long attributeSet = detail::defaultAttribute;
 
 ConsoleState& console() {
   static detail::NoDestructor<ConsoleState> state;
@@ -29,7 +33,7 @@ ConsoleState& console() {
 }
 
 /// The backend, made again should there have been no memory for it before.
-detail::ConsoleBackend* backendOf(ConsoleState& state) {
+ConsoleBackend* backendOf(ConsoleState& state) {
   if (!state.backend)
     state.backend = detail::makeStandardOutputConsole();
   if (!state.backend)
@@ -37,32 +41,62 @@ detail::ConsoleBackend* backendOf(ConsoleState& state) {
   return state.backend.get();
 }
 
-/// Runs one console operation; the output lock is held. Inside a dispatch the first console
-/// call begins the backend's event, and the output is written out when the operation ends a
-/// coloured run, else when the dispatch ends; outside one it is written out at once.
-/// Inlined into each console call, as the lock's two cases are.
-template <typename Operation> [[gnu::always_inline]] inline bool runOperation(Operation& operation, bool inDispatch) {
-  ConsoleState& state = console();
-  detail::ConsoleBackend* backend = backendOf(state);
-  if (backend == nullptr)
-    return false;
-  if (inDispatch && !detail::currentDispatch.consoleCalled) {
-    detail::currentDispatch.consoleCalled = true;
+/// The first console call of a dispatch begins the backend's event.
+[[gnu::noinline]] ConsoleBackend* beginEvent() {
+  ConsoleBackend* backend = backendOf(console());
+  if (backend != nullptr) {
     backend->beginEvent();
+    detail::currentDispatch.backend = backend;
   }
-  bool endsColouredRun = false;
-  const bool ok = operation(state, *backend, endsColouredRun);
-  const bool writeOutNow = !inDispatch || endsColouredRun;
-  return (!writeOutNow || backend->flush()) && ok;
+  return backend;
 }
 
-/// Runs one console operation for the calling thread with the output locked: a dispatch on
-/// this thread holds the lock already.
-template <typename Operation> bool withConsoleLocked(Operation&& operation) {
-  if (detail::dispatchingHere())
-    return runOperation(operation, true);
+/// The backend for a console call inside a dispatch on this thread, its event begun; null
+/// when there is no memory for one.
+inline ConsoleBackend* eventBackend() {
+  ConsoleBackend* backend = detail::currentDispatch.backend;
+  return backend != nullptr ? backend : beginEvent();
+}
+
+// The operations, the output lock held. Inside a dispatch the output is written out when an
+// operation ends a coloured run, else when the dispatch ends; outside one, at once.
+
+[[gnu::always_inline]] inline void write(ConsoleBackend& backend, const wchar_t* format, va_list args) {
+  if (format != nullptr && format[0] == L'\n' && format[1] == L'\0') {
+    backend.writeLineBreak();
+    return;
+  }
+  if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr) {
+    backend.write(text);
+    return;
+  }
+  detail::MessageBuffer buffer(&console().spare);
+  backend.write(detail::formatWide(buffer, format, args));
+}
+
+/// Sets the attribute; true, in `endsColouredRun`, when it brings the default colours back.
+bool setAttribute(ConsoleBackend& backend, unsigned long attribute, bool& endsColouredRun) {
+  endsColouredRun = detail::showsDefaultColours(attribute) && !detail::showsDefaultColours(attributeSet);
+  attributeSet = attribute;
+  return backend.setTextAttribute(attribute);
+}
+
+/// Runs an operation for a call made outside a dispatch: with the output locked, written out
+/// before it returns. Out of line, so that calls inside a dispatch carry none of it.
+template <typename Operation> [[gnu::noinline]] bool runLocked(Operation&& operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
-  return runOperation(operation, false);
+  ConsoleBackend* backend = backendOf(console());
+  if (backend == nullptr)
+    return false;
+  const bool ok = operation(*backend);
+  return backend->flush() && ok;
+}
+
+[[gnu::noinline]] void outputLocked(const wchar_t* format, va_list args) {
+  runLocked([format, args](ConsoleBackend& backend) {
+    write(backend, format, args);
+    return true;
+  });
 }
 
 } // namespace
@@ -72,11 +106,9 @@ namespace detail {
 Dispatch currentDispatch;
 
 void endDispatch() {
-  if (currentDispatch.consoleCalled) {
-    ConsoleBackend& backend = *console().backend;
-    backend.flush();
-    backend.endEvent();
-    currentDispatch.consoleCalled = false;
+  if (ConsoleBackend* backend = currentDispatch.backend) {
+    backend->endEvent();
+    currentDispatch.backend = nullptr;
   }
   currentDispatch.thread.store(0, std::memory_order_relaxed);
 }
@@ -86,36 +118,39 @@ void endDispatch() {
 void Console::output(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  withConsoleLocked([format, &args](ConsoleState& state, detail::ConsoleBackend& backend, bool&) {
-    if (const wchar_t* text = detail::unformattedText(format, args)) {
-      backend.write(text);
-      return true;
-    }
-    detail::MessageBuffer buffer(&state.spare);
-    backend.write(detail::formatWide(buffer, format, args));
-    return true;
-  });
+  if (!detail::dispatchingHere())
+    outputLocked(format, args);
+  else if (ConsoleBackend* backend = eventBackend())
+    write(*backend, format, args);
   va_end(args);
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  return withConsoleLocked([attribute](ConsoleState& state, detail::ConsoleBackend& backend, bool& endsColouredRun) {
-    endsColouredRun = detail::showsDefaultColours(attribute) && !detail::showsDefaultColours(state.attribute);
-    state.attribute = attribute;
-    return backend.setTextAttribute(attribute);
-  });
+  if (!detail::dispatchingHere())
+    return runLocked([attribute](ConsoleBackend& backend) {
+      bool endsColouredRun = false;
+      return setAttribute(backend, attribute, endsColouredRun);
+    });
+  ConsoleBackend* backend = eventBackend();
+  if (backend == nullptr)
+    return false;
+  bool endsColouredRun = false;
+  const bool ok = setAttribute(*backend, attribute, endsColouredRun);
+  return (!endsColouredRun || backend->flush()) && ok;
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  return withConsoleLocked([&info](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
-    return backend.getScreenBufferInfo(info);
-  });
+  if (!detail::dispatchingHere())
+    return runLocked([&info](ConsoleBackend& backend) { return backend.getScreenBufferInfo(info); });
+  ConsoleBackend* backend = eventBackend();
+  return backend != nullptr && backend->getScreenBufferInfo(info);
 }
 
 bool Console::setCursorPosition(const TPoint<long>& position) {
-  return withConsoleLocked([&position](ConsoleState&, detail::ConsoleBackend& backend, bool&) {
-    return backend.setCursorPosition(position);
-  });
+  if (!detail::dispatchingHere())
+    return runLocked([&position](ConsoleBackend& backend) { return backend.setCursorPosition(position); });
+  ConsoleBackend* backend = eventBackend();
+  return backend != nullptr && backend->setCursorPosition(position);
 }
 
 long Console::firstWriteError() { return detail::firstWriteError(); }

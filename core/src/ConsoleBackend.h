@@ -17,6 +17,8 @@ public:
 
   /// Writes the text at the cursor, control characters shown, never obeyed.
   virtual void write(std::wstring_view text) = 0;
+  /// Writes "\n", as write would: the call made before every message.
+  virtual void writeLineBreak() { write(L"\n"); }
   virtual bool setTextAttribute(unsigned long attribute) = 0;
   virtual bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) = 0;
   virtual bool setCursorPosition(const TPoint<long>& position) = 0;
@@ -25,7 +27,8 @@ public:
   /// The calls up to endEvent are one log event's, made on one thread: what the backend
   /// learns of the output meanwhile (a terminal's size) it may take as lasting until then.
   virtual void beginEvent() {}
-  virtual void endEvent() {}
+  /// Ends the event and writes out what the backend holds.
+  virtual void endEvent() { flush(); }
 };
 
 /// The backend for the process's standard output, chosen by what it is; null when there is no

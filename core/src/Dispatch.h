@@ -10,23 +10,27 @@
 
 namespace nuv::detail {
 
+class ConsoleBackend;
+
 /// The log dispatch under way. Only the dispatching thread changes it, holding the output
 /// lock; any thread may ask whether it is that thread. Constant: ready before any code runs.
 struct Dispatch {
   std::atomic<std::uintptr_t> thread{0};
+  /// Dispatches under way, the outermost and those listeners began from inside it.
   int depth = 0;
-  /// A console call was made in it: its event has begun for the console's backend.
-  bool consoleCalled = false;
+  /// The console's backend, once a console call in it has begun its event there.
+  ConsoleBackend* backend = nullptr;
 };
 extern Dispatch currentDispatch;
 
-/// The lock that keeps the core's output in order, made at its first use and never destroyed,
-/// so that modules ending after the core's own clean-up at process exit can still take it. A
-/// log dispatch holds it throughout, its listeners' console calls with it; a console call made
-/// outside a dispatch holds it for the call; changes to the log's listeners hold it too.
+/// The lock that keeps the core's output in order, ready before any code runs and never
+/// destroyed, so that modules ending after the core's own clean-up at process exit can still
+/// take it. A log dispatch holds it throughout, its listeners' console calls with it; a console
+/// call made outside a dispatch holds it for the call; changes to the log's listeners hold it
+/// too.
 inline TicketLock& outputLock() {
-  static NoDestructor<TicketLock> lock;
-  return *lock;
+  static TicketLock lock;
+  return lock;
 }
 
 inline bool dispatchingHere() { return currentDispatch.thread.load(std::memory_order_relaxed) == thisThread(); }

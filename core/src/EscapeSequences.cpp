@@ -1,5 +1,5 @@
-// Built by hand rather than with snprintf: a sequence is written for nearly every console
-// call on a terminal.
+// Built by hand rather than with snprintf, the colour sequences when the core is compiled: a
+// sequence is written for nearly every console call on a terminal.
 #include "EscapeSequences.h"
 
 #include "ConsoleAttribute.h"
@@ -9,13 +9,13 @@ namespace nuv::detail {
 namespace {
 
 /// The ANSI colour number (red 1, green 2, blue 4) of a console colour (blue 1, green 2, red 4).
-unsigned long ansiColour(unsigned long consoleColour) {
+constexpr unsigned long ansiColour(unsigned long consoleColour) {
   return ((consoleColour & 1) << 2) | (consoleColour & 2) | ((consoleColour & 4) >> 2);
 }
 
 /// Writes the decimal digits of the value at `out`; returns the end.
-char* putDecimal(char* out, unsigned long value) {
-  char digits[20];
+constexpr char* putDecimal(char* out, unsigned long value) {
+  char digits[20] = {};
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + value % 10);
@@ -26,17 +26,16 @@ char* putDecimal(char* out, unsigned long value) {
   return out;
 }
 
-char* putText(char* out, const char* text) {
+constexpr char* putText(char* out, const char* text) {
   while (*text != '\0')
     *out++ = *text++;
   return out;
 }
 
-} // namespace
-
-std::size_t colourSequence(unsigned long attribute, char (&sequence)[colourSequenceCapacity]) {
-  char* out = putText(sequence, "\x1b[0");
-  if (!showsDefaultColours(attribute)) {
+constexpr ColourSequence makeColourSequence(unsigned long attribute) {
+  ColourSequence sequence{};
+  char* out = putText(sequence.bytes, "\x1b[0");
+  if ((attribute & 0xFF) != defaultAttribute) {
     const unsigned long foreground = attribute & 0xF;
     const unsigned long background = (attribute >> 4) & 0xF;
     out = putDecimal(putText(out, ";"), (foreground & 8 ? 90 : 30) + ansiColour(foreground));
@@ -44,8 +43,20 @@ std::size_t colourSequence(unsigned long attribute, char (&sequence)[colourSeque
       out = putDecimal(putText(out, ";"), (background & 8 ? 100 : 40) + ansiColour(background));
   }
   *out++ = 'm';
-  return static_cast<std::size_t>(out - sequence);
+  sequence.length = static_cast<std::size_t>(out - sequence.bytes);
+  return sequence;
 }
+
+constexpr ColourSequences makeColourSequences() {
+  ColourSequences made{};
+  for (unsigned long colourByte = 0; colourByte < 256; ++colourByte)
+    made.ofColourByte[colourByte] = makeColourSequence(colourByte);
+  return made;
+}
+
+} // namespace
+
+constexpr ColourSequences colourSequences = makeColourSequences();
 
 char* putControlSequence(char* out, unsigned long count, char final) {
   out = putDecimal(putText(out, "\x1b["), count);

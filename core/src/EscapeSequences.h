@@ -1,17 +1,37 @@
 #ifndef NUV_CORE_ESCAPESEQUENCES_H
 #define NUV_CORE_ESCAPESEQUENCES_H
 
+#include "OutputBuffer.h"
+
 #include <cstddef>
 
 namespace nuv::detail {
 
-/// Room for the longest SGR sequence colourSequence writes.
-inline constexpr std::size_t colourSequenceCapacity = 32;
+/// An SGR colour sequence, in a block of fixed size that is copied whole.
+struct ColourSequence {
+  static constexpr std::size_t room = 16;
+  char bytes[room];
+  std::size_t length;
+};
 
-/// Writes the SGR sequence that shows an attribute word and returns its length. The
-/// console's default, grey on black, is the terminal's own default; a black background is
-/// the terminal's background.
-std::size_t colourSequence(unsigned long attribute, char (&sequence)[colourSequenceCapacity]);
+/// The sequences of the 256 colour bytes of an attribute word, made when the core is compiled.
+struct ColourSequences {
+  ColourSequence ofColourByte[256];
+};
+extern const ColourSequences colourSequences;
+
+/// The SGR sequence that shows an attribute word. The console's default, grey on black, is the
+/// terminal's own default; a black background is the terminal's background.
+inline const ColourSequence& colourSequence(unsigned long attribute) {
+  return colourSequences.ofColourByte[attribute & 0xFF];
+}
+
+/// Appends the SGR sequence of the attribute. Out of line, so that the calls that write none
+/// keep a small frame.
+[[gnu::noinline]] inline void appendColourSequence(OutputBuffer& out, unsigned long attribute) {
+  const ColourSequence& sequence = colourSequence(attribute);
+  out.appendBlock(sequence.bytes, sequence.length);
+}
 
 /// Writes the CSI sequence "ESC [ count final" at `out` and returns its end.
 char* putControlSequence(char* out, unsigned long count, char final);

@@ -20,10 +20,9 @@ namespace {
 /// removed while another thread dispatches is removed once that dispatch has ended.
 struct Registry {
   std::vector<LogListener*> listeners;
-  /// Dispatches under way on the thread holding the lock. While there are any, a removed
-  /// listener's entry is cleared rather than erased, so the dispatches' places stay valid.
-  int dispatching = 0;
-  /// Some entry was cleared; it is erased once the dispatches have ended.
+  /// Some entry was cleared; it is erased once the dispatches have ended. While dispatches
+  /// are under way on the thread holding the lock, a removed listener's entry is cleared
+  /// rather than erased, so the dispatches' places stay valid.
   bool cleared = false;
   /// Room for formatting the outermost dispatch's long messages, kept from one to the next.
   detail::SpareBlock spare;
@@ -35,8 +34,6 @@ Registry& registry() {
 }
 
 void eraseClearedEntries(Registry& state) {
-  if (!state.cleared)
-    return;
   state.listeners.erase(std::remove(state.listeners.begin(), state.listeners.end(), nullptr), state.listeners.end());
   state.cleared = false;
 }
@@ -44,14 +41,14 @@ void eraseClearedEntries(Registry& state) {
 /// Calls `notify` for each listener present when the dispatch began and not removed since.
 /// The output lock is held. Inlined, as dispatchMessage is.
 template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
+  // Ends after the dispatch's scope, once the outermost has ended too.
   struct ListenersInUse {
     Registry& state;
-    explicit ListenersInUse(Registry& registry) : state(registry) { ++state.dispatching; }
     ~ListenersInUse() {
-      if (--state.dispatching == 0)
+      if (state.cleared && detail::currentDispatch.depth == 0)
         eraseClearedEntries(state);
     }
-  } inUse(state);
+  } inUse{state};
   const detail::DispatchScope dispatchScope;
   const std::size_t count = state.listeners.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -67,9 +64,15 @@ using MessageOperation = void (LogListener::*)(const wchar_t*);
 [[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
   const detail::OutputLock lock;
   Registry& state = registry();
-  detail::MessageBuffer buffer(state.dispatching == 0 ? &state.spare : nullptr);
-  const wchar_t* message = detail::formatMessage(buffer, format, args);
-  dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
+  const auto notify = [operation](const wchar_t* message) {
+    return [operation, message](LogListener& listener) { (listener.*operation)(message); };
+  };
+  if (const wchar_t* text = detail::argumentOfPercentS(format, args)) {
+    dispatch(state, notify(text));
+    return;
+  }
+  detail::MessageBuffer buffer(detail::currentDispatch.depth == 0 ? &state.spare : nullptr);
+  dispatch(state, notify(detail::formatMessage(buffer, format, args)));
 }
 
 } // namespace
@@ -97,7 +100,7 @@ void Log::removeListener(LogListener* listener) {
   const auto found = std::find(state.listeners.begin(), state.listeners.end(), listener);
   if (found == state.listeners.end())
     return;
-  if (state.dispatching > 0) {
+  if (detail::currentDispatch.depth > 0) {
     *found = nullptr;
     state.cleared = true;
   } else {

@@ -33,6 +33,34 @@ public:
     }
   }
 
+  /// Appends the first `size` bytes of a block, copied whole: its bytes past `size` are
+  /// overwritten by what comes next.
+  template <std::size_t BlockSize> void appendBlock(const char (&block)[BlockSize], std::size_t size) {
+    static_assert(BlockSize <= sizeof few, "a block fits the smallest buffer");
+    if (room() - used < BlockSize)
+      writeOut();
+    std::memcpy(bytes() + used, block, BlockSize);
+    used += size;
+  }
+
+  /// Where `size` bytes can be written at once, after writing out what is held should there
+  /// not be room for them behind it; null when the buffer is smaller than that. commit ends
+  /// the writing there.
+  char* reserve(std::size_t size) {
+    if (room() - used < size)
+      writeOut();
+    return room() >= size ? bytes() + used : nullptr;
+  }
+
+  /// Appends what was written from the place reserve gave up to `end`.
+  void commit(const char* end) { used = static_cast<std::size_t>(end - bytes()); }
+
+  void appendByte(char byte) {
+    if (used == room())
+      writeOut();
+    bytes()[used++] = byte;
+  }
+
   void appendUtf8(char32_t c) {
     if (room() - used < unicode::longestUtf8Sequence)
       writeOut();
@@ -57,7 +85,8 @@ public:
 
   /// Writes what is held; false when any write since the last flush failed.
   bool flush() {
-    writeOut();
+    if (used > 0)
+      writeOut();
     const bool ok = !failed;
     failed = false;
     return ok;
@@ -67,7 +96,8 @@ private:
   char* bytes() { return heap ? heap.get() : few; }
   std::size_t room() const { return heap ? capacity : sizeof few; }
 
-  void writeOut() {
+  /// Out of line, so that the appends that find room, nearly all, keep a caller's frame small.
+  [[gnu::noinline]] void writeOut() {
     if (used > 0 && !file.writeAll(bytes(), used))
       failed = true;
     used = 0;

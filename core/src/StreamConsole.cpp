@@ -1,5 +1,6 @@
 #include "StreamConsole.h"
 #include "EscapeSequences.h"
+#include "ShownUtf8.h"
 #include "unicode/ShownText.h"
 
 #include <algorithm>
@@ -11,6 +12,13 @@ constexpr long unboundedRow = 0;
 }
 
 void StreamConsole::write(std::wstring_view text) {
+  if (char* room = text.size() <= longestTextInOne ? out.reserve(shownBytesPerUnit * text.size()) : nullptr)
+    out.commit(putShownUtf8<LineBreak::newline>(text, room, cursor, unboundedRow));
+  else
+    writeInRuns(text);
+}
+
+void StreamConsole::writeInRuns(std::wstring_view text) {
   unicode::forEachShownRun(
       text,
       [this](const wchar_t* ascii, std::size_t size) {
@@ -25,10 +33,8 @@ void StreamConsole::write(std::wstring_view text) {
 }
 
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
-  if (colours && newAttribute != attribute) {
-    char sequence[colourSequenceCapacity];
-    out.append(sequence, colourSequence(newAttribute, sequence));
-  }
+  if (colours && newAttribute != attribute)
+    appendColourSequence(out, newAttribute);
   attribute = newAttribute;
   return true;
 }

@@ -19,14 +19,26 @@ public:
   explicit StreamConsole(OutputFile file, bool withColours = false) : out(file), colours(withColours) {}
 
   void write(std::wstring_view text) override;
+  void writeLineBreak() override {
+    out.appendByte('\n');
+    cursor.advance(U'\n', 0);
+  }
   /// Remembered for getScreenBufferInfo; with colours, a change is written.
   bool setTextAttribute(unsigned long attribute) override;
   bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) override;
   /// Only within the row and to the right: the cells passed over become spaces.
   bool setCursorPosition(const TPoint<long>& position) override;
   bool flush() override { return out.flush(); }
+  void endEvent() override { out.flush(); }
 
 private:
+  /// Texts up to this long are shown at once in the buffer's room; longer ones a run at a time.
+  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
+
+  /// A text too long to be shown at once, a run at a time; out of line, so that the short
+  /// texts' writes keep a small frame.
+  [[gnu::noinline]] void writeInRuns(std::wstring_view text);
+
   OutputBuffer out;
   CursorTracker cursor;
   bool colours;

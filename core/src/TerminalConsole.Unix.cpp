@@ -1,6 +1,7 @@
 #include "TerminalConsole.Unix.h"
 
 #include "EscapeSequences.h"
+#include "ShownUtf8.h"
 #include "SystemCalls.Unix.h"
 #include "unicode/ShownText.h"
 
@@ -31,6 +32,13 @@ TPoint<long> TerminalConsole::terminalSize() {
 
 void TerminalConsole::write(std::wstring_view text) {
   const long width = terminalSize().x;
+  if (char* room = text.size() <= longestTextInOne ? out.reserve(shownBytesPerUnit * text.size()) : nullptr)
+    out.commit(putShownUtf8<LineBreak::carriageReturnNewline>(text, room, cursor, width));
+  else
+    writeInRuns(text, width);
+}
+
+void TerminalConsole::writeInRuns(std::wstring_view text, long width) {
   unicode::forEachShownRun(
       text,
       [this, width](const wchar_t* ascii, std::size_t size) {
@@ -49,11 +57,17 @@ void TerminalConsole::write(std::wstring_view text) {
       });
 }
 
+void TerminalConsole::writeLineBreak() {
+  terminalSize();
+  // As write makes it: "\r\n", for a terminal in raw mode.
+  out.appendByte('\r');
+  out.appendByte('\n');
+  cursor.advance(U'\n', 0);
+}
+
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
-  if (colours && (!attributeShown || newAttribute != attribute)) {
-    char sequence[colourSequenceCapacity];
-    out.append(sequence, colourSequence(newAttribute, sequence));
-  }
+  if (colours && (!attributeShown || newAttribute != attribute))
+    appendColourSequence(out, newAttribute);
   attribute = newAttribute;
   attributeShown = true;
   return true;
@@ -94,6 +108,7 @@ bool TerminalConsole::flush() {
 void TerminalConsole::beginEvent() { inEvent = true; }
 
 void TerminalConsole::endEvent() {
+  flush();
   inEvent = false;
   sizeInEvent.reset();
 }

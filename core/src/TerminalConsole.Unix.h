@@ -20,6 +20,7 @@ public:
   TerminalConsole(OutputFile terminal, bool withColours);
 
   void write(std::wstring_view text) override;
+  void writeLineBreak() override;
   /// Writes a colour sequence only when the attribute changes.
   bool setTextAttribute(unsigned long attribute) override;
   /// The size is the terminal's; the cursor's row counts from the first row written on.
@@ -28,11 +29,19 @@ public:
   /// row reached.
   bool setCursorPosition(const TPoint<long>& position) override;
   bool flush() override;
-  /// Within an event the terminal's size is asked once, and taken as lasting to its end.
+  /// Within an event the terminal's size is asked once, and taken as lasting to its end;
+  /// the event's end writes out what is held.
   void beginEvent() override;
   void endEvent() override;
 
 private:
+  /// Texts up to this long are shown at once in the buffer's room; longer ones a run at a time.
+  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
+
+  /// A text too long to be shown at once, a run at a time; out of line, so that the short
+  /// texts' writes keep a small frame.
+  [[gnu::noinline]] void writeInRuns(std::wstring_view text, long width);
+
   /// Columns and rows, as the terminal reports them now (or at its first call in the event);
   /// the cursor follows a change.
   TPoint<long> terminalSize();

@@ -1,6 +1,7 @@
 #ifndef NUV_CORE_TICKETLOCK_H
 #define NUV_CORE_TICKETLOCK_H
 
+#include "NoDestructor.h"
 #include "ThisThread.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace nuv::detail {
 
@@ -26,10 +28,10 @@ namespace nuv::detail {
 /// turn comes near, so that they leave the processors to the holder and to the watchers. A
 /// watcher that has watched for longer than a queue of turns takes (a failure's tone, an
 /// output that blocks) sleeps until its turn. While nobody sleeps, a release costs no system
-/// call.
+/// call. The lock is made before any code runs and needs no destruction.
 class TicketLock {
 public:
-  TicketLock() = default;
+  constexpr TicketLock() = default;
   TicketLock(const TicketLock&) = delete;
   TicketLock& operator=(const TicketLock&) = delete;
 
@@ -126,9 +128,10 @@ private:
   }
 
   [[gnu::noinline]] void wake(std::uint32_t served) {
-    const std::lock_guard<std::mutex> guard(sleepMutex);
-    slots[served % slotCount].notify_all();
-    slots[(served + watchingDistance - 1) % slotCount].notify_all();
+    Sleepers& sleeping = sleepers();
+    const std::lock_guard<std::mutex> guard(sleeping.mutex);
+    sleeping.slots[served % slotCount].notify_all();
+    sleeping.slots[(served + watchingDistance - 1) % slotCount].notify_all();
   }
 
   [[gnu::noinline]] void waitForTurn(std::uint32_t ticket) {
@@ -180,9 +183,10 @@ private:
 
   /// Sleeps until the ticket has come within watching distance.
   void sleepUntilNear(std::uint32_t ticket) {
-    std::unique_lock<std::mutex> guard(sleepMutex);
+    Sleepers& sleeping = sleepers();
+    std::unique_lock<std::mutex> guard(sleeping.mutex);
     farSleepers.fetch_add(1, std::memory_order_seq_cst);
-    slots[ticket % slotCount].wait(guard, [this, ticket] {
+    sleeping.slots[ticket % slotCount].wait(guard, [this, ticket] {
       return ticket - nowServing.load(std::memory_order_seq_cst) < watchingDistance;
     });
     farSleepers.fetch_sub(1, std::memory_order_relaxed);
@@ -191,10 +195,11 @@ private:
   /// Sleeps until the ticket is served, or as the next in line takes over a kept lock.
   void sleepUntilTurn(std::uint32_t ticket) {
     for (;;) {
-      std::unique_lock<std::mutex> guard(sleepMutex);
+      Sleepers& sleeping = sleepers();
+      std::unique_lock<std::mutex> guard(sleeping.mutex);
       turnSleepers.fetch_add(1, std::memory_order_seq_cst);
       std::uint32_t kept = 0;
-      slots[ticket % slotCount].wait(guard, [this, ticket, &kept] {
+      sleeping.slots[ticket % slotCount].wait(guard, [this, ticket, &kept] {
         const std::uint32_t served = nowServing.load(std::memory_order_seq_cst);
         kept = ticket - served == 1 ? keptSerial.load(std::memory_order_seq_cst) : 0;
         return served == ticket || kept != 0;
@@ -204,6 +209,17 @@ private:
       if (kept == 0 || takeOver(kept, ticket))
         return;
     }
+  }
+
+  /// Where the sleepers of every ticket lock wait, made at the first sleep: a thread woken for
+  /// another lock's ticket that shares its slot sleeps again.
+  struct Sleepers {
+    std::mutex mutex;
+    std::condition_variable slots[slotCount];
+  };
+  static Sleepers& sleepers() {
+    static NoDestructor<Sleepers> shared;
+    return *shared;
   }
 
   /// Tells the processor that this is a wait, sparing the core's other thread and the memory
@@ -227,9 +243,9 @@ private:
   int holdsInTurn = 0;
   /// The thread a lock was last kept for, read by every thread that comes.
   alignas(64) std::atomic<std::uintptr_t> keptFor{0};
-  std::mutex sleepMutex;
-  std::condition_variable slots[slotCount];
 };
+
+static_assert(std::is_trivially_destructible_v<TicketLock>, "the lock outlives every clean-up");
 
 } // namespace nuv::detail
 

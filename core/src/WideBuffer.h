@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 namespace nuv::detail {
@@ -70,12 +71,11 @@ public:
   /// Appends the characters, keeping room for a NUL behind them; false when memory ran out,
   /// having appended as many as fitted.
   bool append(const wchar_t* text, std::size_t count) {
-    bool fits = used + count < capacity() || reserve(used + count + 1);
-    if (!fits)
-      count = capacity() - 1 - used;
-    std::wmemcpy(data() + used, text, count);
+    if (used + count >= capacity())
+      return appendGrowing(text, count);
+    std::memcpy(data() + used, text, count * sizeof(wchar_t));
     used += count;
-    return fits;
+    return true;
   }
   bool append(wchar_t c) { return append(&c, 1); }
 
@@ -86,6 +86,16 @@ public:
   }
 
 private:
+  /// append, the room grown first; out of line, so that the appends that fit stay small.
+  [[gnu::noinline]] bool appendGrowing(const wchar_t* text, std::size_t count) {
+    const bool fits = reserve(used + count + 1);
+    if (!fits)
+      count = capacity() - 1 - used;
+    std::memcpy(data() + used, text, count * sizeof(wchar_t));
+    used += count;
+    return fits;
+  }
+
   /// A block of `size` characters: the heap block grown in place where the system can, so
   /// that a long text is not held twice, or else a new one the contents move to.
   bool grow(std::size_t size) {
@@ -104,7 +114,7 @@ private:
   }
 
   bool moveTo(wchar_t* block, std::size_t blockCapacity) {
-    std::wmemcpy(block, data(), used);
+    std::memcpy(block, data(), used * sizeof(wchar_t));
     release();
     heap = block;
     heapCapacity = blockCapacity;

@@ -2,6 +2,7 @@
 #include "WriteErrors.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cwchar>
 #include <type_traits>
 
@@ -44,18 +45,40 @@ unsigned long long unsignedArgument(Arguments& args, Length length) {
   return va_arg(args.list, std::size_t);
 }
 
-bool appendNumber(MessageBuffer& out, unsigned long long value, unsigned base, const char* digits, bool negative) {
+/// Writes the digits of `value` in the base before `end`; returns where they begin. The base
+/// a template argument, so that its divisions become multiplications; most values fit 32 bits,
+/// whose division is far cheaper, on a 32-bit target above all.
+template <unsigned base> wchar_t* putDigits(wchar_t* end, unsigned long long value, const char* digits) {
+  for (; value > 0xFFFFFFFFu; value /= base)
+    *--end = static_cast<wchar_t>(digits[value % base]);
+  std::uint32_t narrow = static_cast<std::uint32_t>(value);
+  if constexpr (base == 10) {
+    // Two digits at a time.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    for (; narrow >= 100; narrow /= 100) {
+      const std::uint32_t pair = 2 * (narrow % 100);
+      *--end = static_cast<wchar_t>(pairs[pair + 1]);
+      *--end = static_cast<wchar_t>(pairs[pair]);
+    }
+    if (narrow >= 10) {
+      *--end = static_cast<wchar_t>(pairs[2 * narrow + 1]);
+      *--end = static_cast<wchar_t>(pairs[2 * narrow]);
+      return end;
+    }
+  }
+  for (; narrow >= base; narrow /= base)
+    *--end = static_cast<wchar_t>(digits[narrow % base]);
+  *--end = static_cast<wchar_t>(digits[narrow]);
+  return end;
+}
+
+template <unsigned base>
+bool appendNumber(MessageBuffer& out, unsigned long long value, const char* digits, bool negative = false) {
   wchar_t text[24];
   wchar_t* const end = text + sizeof text / sizeof text[0];
-  wchar_t* first = end;
-  // Most values fit 32 bits, whose division is far cheaper on a 32-bit target.
-  for (; value > 0xFFFFFFFFu; value /= base)
-    *--first = static_cast<wchar_t>(digits[value % base]);
-  for (unsigned long narrow = static_cast<unsigned long>(value);; narrow /= base) {
-    *--first = static_cast<wchar_t>(digits[narrow % base]);
-    if (narrow < base)
-      break;
-  }
+  wchar_t* first = putDigits<base>(end, value, digits);
   if (negative)
     *--first = L'-';
   return out.append(first, static_cast<std::size_t>(end - first));
@@ -63,7 +86,7 @@ bool appendNumber(MessageBuffer& out, unsigned long long value, unsigned base, c
 
 bool appendSigned(MessageBuffer& out, long long value) {
   const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
-  return appendNumber(out, magnitude, 10, "0123456789", value < 0);
+  return appendNumber<10>(out, magnitude, "0123456789", value < 0);
 }
 
 bool appendString(MessageBuffer& out, const wchar_t* text) {
@@ -72,11 +95,11 @@ bool appendString(MessageBuffer& out, const wchar_t* text) {
   return out.append(text, std::wcslen(text));
 }
 
-/// The literal text from `next` up to the next "%" or the end.
+/// The literal text from `next` up to the next "%" or the end. glibc's wcschr and wcslen look
+/// at many units at a time.
 const wchar_t* endOfLiteral(const wchar_t* next) {
-  while (*next != L'\0' && *next != L'%')
-    ++next;
-  return next;
+  const wchar_t* conversion = std::wcschr(next, L'%');
+  return conversion != nullptr ? conversion : next + std::wcslen(next);
 }
 
 /// Moves past a length modifier the direct path knows.
@@ -125,8 +148,9 @@ bool onlyDirectConversions(const wchar_t* next) {
 }
 
 DirectFormat formatFrom(MessageBuffer& out, const wchar_t* literal, const wchar_t*& next, Arguments& args) {
-  for (;; literal = next, next = endOfLiteral(next)) {
-    if (!out.append(literal, static_cast<std::size_t>(next - literal)))
+  // A format often ends with a conversion: then no literal text is looked for behind it.
+  for (;; literal = next, next = *next != L'\0' ? endOfLiteral(next) : next) {
+    if (next != literal && !out.append(literal, static_cast<std::size_t>(next - literal)))
       return DirectFormat::outOfMemory;
     if (*next == L'\0')
       return DirectFormat::done;
@@ -160,13 +184,13 @@ DirectFormat formatFrom(MessageBuffer& out, const wchar_t* literal, const wchar_
       appended = appendSigned(out, signedArgument(args, length));
       break;
     case L'u':
-      appended = appendNumber(out, unsignedArgument(args, length), 10, "0123456789", false);
+      appended = appendNumber<10>(out, unsignedArgument(args, length), "0123456789");
       break;
     case L'x':
-      appended = appendNumber(out, unsignedArgument(args, length), 16, "0123456789abcdef", false);
+      appended = appendNumber<16>(out, unsignedArgument(args, length), "0123456789abcdef");
       break;
     case L'X':
-      appended = appendNumber(out, unsignedArgument(args, length), 16, "0123456789ABCDEF", false);
+      appended = appendNumber<16>(out, unsignedArgument(args, length), "0123456789ABCDEF");
       break;
     default:
       return DirectFormat::leftToTheCLibrary;

@@ -10,7 +10,7 @@ namespace nuv::detail {
 
 /// Messages up to this many characters are formatted in place, on the caller's stack; longer
 /// ones in a spare block, or on the heap.
-inline constexpr std::size_t inlineMessageLength = 32;
+inline constexpr std::size_t inlineMessageLength = 64;
 using MessageBuffer = WideBuffer<inlineMessageLength + 1>;
 
 /// Formats as the platform's wide printf does, except that "%s" always takes a
@@ -30,10 +30,10 @@ std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_li
 inline constexpr wchar_t nullText[] = L"(null)";
 
 /// The text of a format that needs no formatting, as formatWide gives it, without a copy:
-/// nullText for a null format, the argument of "%s" alone, or a format without "%". Null for
-/// any other format, its arguments then unread. Inline, for the callers that are given such
-/// formats all the time.
-inline const wchar_t* unformattedText(const wchar_t* format, va_list args) {
+/// nullText for a null format, the argument of "%s" alone, or a format without "%". Empty,
+/// with no data, for any other format, its arguments then unread. Inline, for the callers that
+/// are given such formats all the time.
+inline std::wstring_view unformattedText(const wchar_t* format, va_list args) {
   if (format == nullptr)
     return nullText;
   if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
@@ -42,9 +42,18 @@ inline const wchar_t* unformattedText(const wchar_t* format, va_list args) {
   }
   for (const wchar_t* next = format; *next != L'%'; ++next) {
     if (*next == L'\0')
-      return format;
+      return {format, static_cast<std::size_t>(next - format)};
   }
-  return nullptr;
+  return {};
+}
+
+/// The argument of the format "%s" alone, nullText for a null one; null for any other format,
+/// its arguments then unread.
+inline const wchar_t* argumentOfPercentS(const wchar_t* format, va_list args) {
+  if (format == nullptr || format[0] != L'%' || format[1] != L's' || format[2] != L'\0')
+    return nullptr;
+  const wchar_t* argument = va_arg(args, const wchar_t*);
+  return argument ? argument : nullText;
 }
 
 /// formatWide's text alone, for a caller that needs no length.

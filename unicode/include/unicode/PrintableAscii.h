@@ -23,30 +23,19 @@ inline bool isPrintableAscii(wchar_t unit) {
 /// nothing that counts, when one is not.
 inline bool copySixteenPrintable(const wchar_t* text, char* out) {
   const auto* units = reinterpret_cast<const __m128i*>(text);
-  __m128i outside;
+  // Packing with saturation keeps every printable unit as it is and turns every other one
+  // into a byte outside the printable range: a unit above 0xFF saturates to 0xFF, one that is
+  // negative as a signed number to 0.
   __m128i bytes;
   if constexpr (sizeof(wchar_t) == 4) {
-    // u - 0x20 above 0x5E, unsigned, as a signed comparison of u - 0x20 + INT_MIN.
-    const __m128i shift = _mm_set1_epi32(static_cast<int>(0x80000000u - 0x20));
-    const __m128i last = _mm_set1_epi32(static_cast<int>(0x80000000u + 0x5E));
-    const __m128i a = _mm_loadu_si128(units);
-    const __m128i b = _mm_loadu_si128(units + 1);
-    const __m128i c = _mm_loadu_si128(units + 2);
-    const __m128i d = _mm_loadu_si128(units + 3);
-    outside = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(_mm_add_epi32(a, shift), last),
-                                        _mm_cmpgt_epi32(_mm_add_epi32(b, shift), last)),
-                           _mm_or_si128(_mm_cmpgt_epi32(_mm_add_epi32(c, shift), last),
-                                        _mm_cmpgt_epi32(_mm_add_epi32(d, shift), last)));
-    bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(units), _mm_loadu_si128(units + 1)),
+                             _mm_packs_epi32(_mm_loadu_si128(units + 2), _mm_loadu_si128(units + 3)));
   } else {
-    const __m128i shift = _mm_set1_epi16(static_cast<short>(0x8000u - 0x20));
-    const __m128i last = _mm_set1_epi16(static_cast<short>(0x8000u + 0x5E));
-    const __m128i a = _mm_loadu_si128(units);
-    const __m128i b = _mm_loadu_si128(units + 1);
-    outside = _mm_or_si128(_mm_cmpgt_epi16(_mm_add_epi16(a, shift), last),
-                           _mm_cmpgt_epi16(_mm_add_epi16(b, shift), last));
-    bytes = _mm_packus_epi16(a, b);
+    bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
   }
+  // b - 0x20 above 0x5E, unsigned, as a signed comparison of b - 0x20 - 0x80.
+  const __m128i outside = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 0x20))),
+                                         _mm_set1_epi8(static_cast<char>(0x5E - 0x80)));
   if (_mm_movemask_epi8(outside) != 0)
     return false;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
@@ -65,6 +54,25 @@ inline bool copySixteenPrintable(const wchar_t* text, char* out) {
 }
 #endif
 
+#if defined(__SSE2__)
+/// Copies eight units as bytes when all of them are printable ASCII, as copySixteenPrintable
+/// does; the eight bytes behind them in `out` may be written too.
+inline bool copyEightPrintable(const wchar_t* text, char* out) {
+  const auto* units = reinterpret_cast<const __m128i*>(text);
+  __m128i bytes;
+  if constexpr (sizeof(wchar_t) == 4)
+    bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(units), _mm_loadu_si128(units + 1)), _mm_setzero_si128());
+  else
+    bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_setzero_si128());
+  const __m128i outside = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 0x20))),
+                                         _mm_set1_epi8(static_cast<char>(0x5E - 0x80)));
+  if ((_mm_movemask_epi8(outside) & 0xFF) != 0)
+    return false;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+  return true;
+}
+#endif
+
 /// Copies the printable ASCII that begins the text, `size` units at most, to `out` as bytes;
 /// returns how many units that is.
 inline std::size_t copyPrintableAscii(const wchar_t* text, std::size_t size, char* out) {
@@ -74,6 +82,12 @@ inline std::size_t copyPrintableAscii(const wchar_t* text, std::size_t size, cha
   // The last sixteen units, overlapping those already copied, spare a unit-by-unit tail.
   if (done < size && size >= 16 && done + 16 > size && copySixteenPrintable(text + size - 16, out + size - 16))
     return size;
+#if defined(__SSE2__)
+  // A short text, of eight to fifteen units, as two blocks of eight that may overlap.
+  if (done == 0 && size >= 8 && size < 16 && copyEightPrintable(text, out) &&
+      copyEightPrintable(text + size - 8, out + size - 8))
+    return size;
+#endif
   for (; done < size && isPrintableAscii(text[done]); ++done)
     out[done] = static_cast<char>(text[done]);
   return done;
