@@ -13,25 +13,18 @@
 
 namespace {
 
-void logEvent(unsigned long index) {
-  const unsigned long cycle = index / 5;
-  switch (index % 5) {
-  case 0:
+/// Logs the first `count` events, at most five, of the cycle's round `cycle`.
+void logRound(unsigned long cycle, unsigned count) {
+  if (count > 0)
     nuv::Log::info(L"Starting service number %lu", cycle);
-    break;
-  case 1:
+  if (count > 1)
     nuv::Log::result(true);
-    break;
-  case 2:
+  if (count > 2)
     nuv::Log::warning(L"%s", L"Disk usage at 91% on /var (threshold 90%)");
-    break;
-  case 3:
+  if (count > 3)
     nuv::Log::error(L"%s", L"Connection refused by 127.0.0.1:5432 after 3 attempts");
-    break;
-  default:
+  if (count > 4)
     nuv::Log::debug(L"tick %lu cache=hit latency=12us", cycle);
-    break;
-  }
 }
 
 } // namespace
@@ -46,8 +39,9 @@ int main(int argc, char** argv) {
 
   const unsigned long long bytesBefore = bytesWrittenSoFar();
   const auto start = std::chrono::steady_clock::now();
-  for (unsigned long i = 0; i < events; ++i)
-    logEvent(i);
+  for (unsigned long cycle = 0; cycle < events / 5; ++cycle)
+    logRound(cycle, 5);
+  logRound(events / 5, static_cast<unsigned>(events % 5));
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const unsigned long long bytes = bytesWrittenSoFar() - bytesBefore;
 

@@ -61,17 +61,20 @@ inline ConsoleBackend* eventBackend() {
 // The operations, the output lock held. Inside a dispatch the output is written out when an
 // operation ends a coloured run, else when the dispatch ends; outside one, at once.
 
-[[gnu::always_inline]] inline void write(ConsoleBackend& backend, const wchar_t* format, va_list args) {
-  if (format != nullptr && format[0] == L'\n' && format[1] == L'\0') {
-    backend.writeLineBreak();
-    return;
-  }
-  if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr) {
-    backend.write(text);
-    return;
-  }
+/// A text that needs formatting; out of line, so that the texts given as they are, nearly
+/// all, keep a small frame.
+[[gnu::noinline]] void writeFormatted(ConsoleBackend& backend, const wchar_t* format, va_list args) {
   detail::MessageBuffer buffer(&console().spare);
   backend.write(detail::formatWide(buffer, format, args));
+}
+
+[[gnu::always_inline]] inline void write(ConsoleBackend& backend, const wchar_t* format, va_list args) {
+  if (format != nullptr && format[0] == L'\n' && format[1] == L'\0')
+    backend.writeLineBreak();
+  else if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr)
+    backend.write(text);
+  else
+    writeFormatted(backend, format, args);
 }
 
 /// Sets the attribute; true, in `endsColouredRun`, when it brings the default colours back.

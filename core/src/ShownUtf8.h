@@ -23,7 +23,7 @@ enum class LineBreak { newline, carriageReturnNewline };
 /// (0: rows without end). Returns the end of what it wrote. Printable ASCII, most of any
 /// text, goes in runs.
 template <LineBreak lineBreak>
-char* putShownUtf8(std::wstring_view text, char* out, CursorTracker& cursor, long width) {
+[[gnu::always_inline]] inline char* putShownUtf8(std::wstring_view text, char* out, CursorTracker& cursor, long width) {
   const wchar_t* next = text.data();
   const wchar_t* const end = next + text.size();
   if (next == end)

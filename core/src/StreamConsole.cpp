@@ -33,9 +33,10 @@ void StreamConsole::writeInRuns(std::wstring_view text) {
 }
 
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
-  if (colours && newAttribute != attribute)
-    appendColourSequence(out, newAttribute);
+  const unsigned long shown = attribute;
   attribute = newAttribute;
+  if (colours && newAttribute != shown)
+    appendColourSequence(out, newAttribute);
   return true;
 }
 

@@ -66,10 +66,11 @@ void TerminalConsole::writeLineBreak() {
 }
 
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
-  if (colours && (!attributeShown || newAttribute != attribute))
-    appendColourSequence(out, newAttribute);
+  const bool shown = attributeShown && newAttribute == attribute;
   attribute = newAttribute;
   attributeShown = true;
+  if (colours && !shown)
+    appendColourSequence(out, newAttribute);
   return true;
 }
 
