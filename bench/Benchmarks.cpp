@@ -11,7 +11,7 @@
 // spreads and ratios closes it. The silent Beep library is loaded before the module, so a
 // failed result costs no 200 ms tone.
 #include "Beep.h"
-#include "BytesWritten.h"
+#include "ProcessOutput.h"
 #include "DynamicLibrary.h"
 #include "Events.h"
 #include "Peer.h"
@@ -612,7 +612,7 @@ int main(int argc, char** argv) {
   // spdlog writes through the C library's standard output: fully buffered, and flushed by the
   // sink after each message, that is one write per message on every kind of output.
   std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
-  spdlogPeer = makeSpdlogPeer();
+  spdlogPeer = makeSpdlogPeer(PeerColours::always);
 
   benchmark::AddCustomContext("output", target);
   benchmark::AddCustomContext("beep", std::string("silent, ") + beep + ", loaded before the module");

@@ -1,4 +1,4 @@
 // Built in place of the spdlog peer when spdlog is not installed.
 #include "Peer.h"
 
-std::unique_ptr<Peer> makeSpdlogPeer() { return nullptr; }
+std::unique_ptr<Peer> makeSpdlogPeer(PeerColours) { return nullptr; }

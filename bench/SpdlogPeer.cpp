@@ -1,6 +1,7 @@
 #include "Peer.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ansicolor_sink.h>
 
 #include <memory>
@@ -27,8 +28,9 @@ spdlog::level::level_enum levelOf(Event::Kind kind) {
 
 class SpdlogPeer final : public Peer {
 public:
-  SpdlogPeer() {
-    auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_st>(spdlog::color_mode::always);
+  explicit SpdlogPeer(PeerColours colours) {
+    auto sink = std::make_shared<spdlog::sinks::ansicolor_stdout_sink_st>(
+        colours == PeerColours::always ? spdlog::color_mode::always : spdlog::color_mode::automatic);
     // The colours the console log module gives each kind of event.
     sink->set_color(spdlog::level::err, "\x1b[0;91m");
     sink->set_color(spdlog::level::warn, "\x1b[0;93m");
@@ -37,7 +39,8 @@ public:
     sink->set_color(spdlog::level::trace, "\x1b[0;92m");
     sink->set_color(spdlog::level::critical, "\x1b[0;91m");
     logger = std::make_unique<spdlog::logger>("peer", std::move(sink));
-    logger->set_pattern("%^%v%$");
+    // "\n" as the core writes it, on Windows too.
+    logger->set_formatter(std::make_unique<spdlog::pattern_formatter>("%^%v%$", spdlog::pattern_time_type::local, "\n"));
     logger->set_level(spdlog::level::trace);
   }
 
@@ -55,4 +58,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<Peer> makeSpdlogPeer() { return std::make_unique<SpdlogPeer>(); }
+std::unique_ptr<Peer> makeSpdlogPeer(PeerColours colours) { return std::make_unique<SpdlogPeer>(colours); }

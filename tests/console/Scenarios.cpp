@@ -235,9 +235,12 @@ const std::map<std::string, std::function<void()>> all = {
 } // namespace
 
 bool run(const std::string& name) {
-  const auto found = all.find(name);
-  if (found == all.end())
-    return false;
+  auto found = all.find(name);
+  if (found == all.end()) {
+    found = platformScenarios().find(name);
+    if (found == platformScenarios().end())
+      return false;
+  }
   found->second();
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "ChildProcess.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,10 @@ bool loadPlugin();
 ///   many        manyMessages infos "message I" in a row
 ///   bad-input   each of badInputs as an info
 ///   stack       the events of measureStackUse, the report of their stack use on standard error
+///   console-steps  (Windows) mixed events, by the module on a screen buffer and as the console
+///               requests its console calls stand for, one by one, on another, both compared
+///               after every event; exits with status 4 at the first difference, told on
+///               standard error
 ///   memory      an info, then with memory limited to 16 MiB more than the process holds, a
 ///               message of exhaustingLength characters three ways: formatted "<%s>" (no
 ///               room to format it), formatted "%s|%5.1f" by the C library, and as "%s"
@@ -76,6 +82,9 @@ bool loadPlugin();
 ///               standard error. Says "no memory limit" there instead when the system keeps
 ///               none.
 bool run(const std::string& name);
+
+/// The scenarios this platform has on its own, which run also knows.
+const std::map<std::string, std::function<void()>>& platformScenarios();
 
 /// A run of this program on one scenario with its standard output on a file of its own.
 struct FileRun {

@@ -1,5 +1,7 @@
 // The shipped module on the real core, writing to a real Win32 console screen buffer that
-// the test reads back.
+// the test reads back. The core keeps writing where standard output was at its first console
+// call, so each test runs its events in a child of its own, whose standard output is the
+// test's screen buffer.
 #include "ChildProcess.h"
 #include "Scenarios.h"
 #include "ScreenBuffer.Windows.h"
@@ -21,8 +23,6 @@ constexpr SHORT rows = 300;
 /// Each test writes to a fresh screen buffer that standard output points at.
 class WindowsConsole : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(scenarios::loadPlugin()); }
-
   void SetUp() override {
     ASSERT_EQ(screen.failure(), "");
     original = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -30,7 +30,15 @@ protected:
   }
   void TearDown() override { SetStdHandle(STD_OUTPUT_HANDLE, original); }
 
-  void run(const std::string& scenario) { ASSERT_TRUE(scenarios::run(scenario)); }
+  /// Runs the scenario in a child writing to the screen buffer; what it said on standard error.
+  std::string run(const std::string& scenario) {
+    testing_support::ChildOptions options;
+    options.standardOutputInherited = true;
+    const testing_support::ChildResult result =
+        testing_support::runProgram(executablePath(), {"--scenario", scenario}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    return result.standardError;
+  }
 
   void expectAttribute(SHORT row, SHORT fromColumn, SHORT toColumn, WORD attribute) const {
     const auto length = static_cast<DWORD>(toColumn - fromColumn);
@@ -99,7 +107,15 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
 }
 
 TEST_F(WindowsConsole, EachEventStaysWithinItsStackBound) {
-  scenarios::expectEachWithinItsBound(scenarios::measureStackUse());
+  scenarios::expectEachWithinItsBound(scenarios::parseReport(run("stack")));
+}
+
+// The core leaves out requests that would change nothing and holds text to write it with what
+// follows; the console must show and hold after every event what the requests of each call,
+// made one by one, leave: every cell, the cursor and the attribute, the buffer scrolling too.
+TEST_F(WindowsConsole, AfterEveryEventTheConsoleIsAsTheRequestsOneByOneLeaveIt) {
+  const std::string report = run("console-steps");
+  EXPECT_NE(report.find("\nevents compared: "), std::string::npos) << report;
 }
 
 

@@ -1,11 +1,10 @@
-#ifndef NUV_BENCH_BYTESWRITTEN_H
-#define NUV_BENCH_BYTESWRITTEN_H
+#include "ProcessOutput.h"
 
 #include <fstream>
 #include <string>
 
-/// Bytes this process has written with write(2) and its kin so far, as Linux counts them.
-inline unsigned long long bytesWrittenSoFar() {
+unsigned long long bytesWrittenSoFar() {
+  // Linux counts what write(2) and its kin have taken.
   std::ifstream io("/proc/self/io");
   std::string key;
   unsigned long long value = 0;
@@ -16,4 +15,4 @@ inline unsigned long long bytesWrittenSoFar() {
   return 0;
 }
 
-#endif
+void writeStandardOutputAsGiven() {}
