@@ -68,6 +68,23 @@ TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
   EXPECT_EQ(checkThreadedRows(parsed), "");
 }
 
+// A failed result holds the output lock for its 200 ms tone: the threads that come meanwhile
+// sleep, and each gets its turn afterwards, in order.
+TEST(RedirectedOutput, EventsFromManyThreadsWithTonesAmongThemAllArriveWholeAndInOrder) {
+  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("threads-with-tones"));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "");
+  std::vector<ThreadedRow> parsed;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::optional<ThreadedRow> row = parseThreadedRow(std::u32string(rows[i].begin(), rows[i].end()));
+    ASSERT_TRUE(row) << "row " << i << ": " << rows[i];
+    parsed.push_back(*row);
+  }
+  EXPECT_EQ(checkThreadedRows(parsed, scenarios::toneThreadCount, scenarios::eventsPerToneThread,
+                              scenarios::toneFailures),
+            "");
+}
+
 TEST(RedirectedOutput, HundredThousandMessagesInARowAllArrive) {
   const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("many"));
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(scenarios::manyMessages) + 1);

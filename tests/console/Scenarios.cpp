@@ -120,11 +120,15 @@ namespace {
 
 const std::wstring longWarning = L"Disk usage at 91% on /var, above the threshold of 90%"; // 53 columns
 
-void logFromManyThreads() {
+/// `count` threads at once, each logging `events` events: an info, a warning and an error
+/// "thread T event I", then a result, over and over; the first thread's results at event
+/// `firstFailure` and every `failureEvery` events after it fail (results are the events I with
+/// I % 4 == 3).
+void logFromManyThreads(int count, int events, int firstFailure = -1, int failureEvery = 1) {
   std::vector<std::thread> threads;
-  for (int t = 0; t < threadCount; ++t) {
-    threads.emplace_back([t] {
-      for (int i = 0; i < eventsPerThread; ++i) {
+  for (int t = 0; t < count; ++t) {
+    threads.emplace_back([t, events, firstFailure, failureEvery] {
+      for (int i = 0; i < events; ++i) {
         switch (i % 4) {
         case 0:
           Log::info(L"thread %d event %d", t, i);
@@ -136,7 +140,7 @@ void logFromManyThreads() {
           Log::error(L"thread %d event %d", t, i);
           break;
         default:
-          Log::result(true);
+          Log::result(!(t == 0 && firstFailure >= 0 && i >= firstFailure && (i - firstFailure) % failureEvery == 0));
         }
       }
     });
@@ -214,7 +218,15 @@ const std::map<std::string, std::function<void()>> all = {
        Log::error(L"%s", hostileText);
        Log::debug(L"%s", L"done");
      }},
-    {"threads", logFromManyThreads},
+    {"threads", [] { logFromManyThreads(threadCount, eventsPerThread); }},
+    // Spread over the first thread's events, so that every thread meets a tone: at events 51,
+    // 151, 251 and 351.
+    {"threads-with-tones",
+     [] {
+       constexpr int every = eventsPerToneThread / toneFailures;
+       static_assert(every % 4 == 0, "each failure falls on a result");
+       logFromManyThreads(toneThreadCount, eventsPerToneThread, every / 2 + 1, every);
+     }},
     {"stack", [] { std::fputs(reportOf(measureStackUse()).c_str(), stderr); }},
     {"memory", logWithMemoryExhausted},
     {"bad-input",

@@ -46,6 +46,11 @@ extern const std::vector<BadInput> badInputs;
 
 inline constexpr int threadCount = 8;
 inline constexpr int eventsPerThread = 10000;
+/// The "threads-with-tones" scenario: more threads than the other, and fewer events each.
+inline constexpr int toneThreadCount = 16;
+inline constexpr int eventsPerToneThread = 400;
+/// The failed results among them, each holding every thread for its tone.
+inline constexpr int toneFailures = 4;
 inline constexpr int manyMessages = 100000;
 /// The "memory" scenario's message, held before memory is limited.
 inline constexpr std::size_t exhaustingLength = 16 * 1024 * 1024;
@@ -67,6 +72,8 @@ bool loadPlugin();
 ///   sequence    what a service's start-up might log, hostileText among it
 ///   threads     threadCount threads at once, each logging eventsPerThread events: an info,
 ///               a warning and an error "thread T event I", then an OK result, over and over
+///   threads-with-tones  as threads, toneThreadCount threads of eventsPerToneThread events,
+///               toneFailures of the first thread's results failed, with their tones
 ///   many        manyMessages infos "message I" in a row
 ///   bad-input   each of badInputs as an info
 ///   stack       the events of measureStackUse, the report of their stack use on standard error

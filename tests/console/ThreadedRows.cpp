@@ -7,6 +7,7 @@
 namespace {
 
 const std::u32string okTag = U"[  OK  ]";
+const std::u32string failTag = U"[ FAIL ]";
 constexpr std::size_t tagColumn = 56;
 
 std::string narrow(const std::u32string& text) {
@@ -27,8 +28,11 @@ bool isMessage(const std::string& text, int& thread, int& event) {
 std::optional<ThreadedRow> parseThreadedRow(const std::u32string& row) {
   ThreadedRow parsed;
   std::u32string message = row;
-  if (row.size() == tagColumn + okTag.size() && row.compare(tagColumn, okTag.size(), okTag) == 0) {
+  const bool ok = row.size() == tagColumn + okTag.size() && row.compare(tagColumn, okTag.size(), okTag) == 0;
+  const bool failed = row.size() == tagColumn + failTag.size() && row.compare(tagColumn, failTag.size(), failTag) == 0;
+  if (ok || failed) {
     parsed.tag = true;
+    parsed.failed = failed;
     message = row.substr(0, tagColumn);
     message.erase(message.find_last_not_of(U' ') + 1);
   }
@@ -40,24 +44,28 @@ std::optional<ThreadedRow> parseThreadedRow(const std::u32string& row) {
   return parsed;
 }
 
-std::string checkThreadedRows(const std::vector<ThreadedRow>& rows) {
-  std::vector<int> next(scenarios::threadCount, 0);
+std::string checkThreadedRows(const std::vector<ThreadedRow>& rows, int threads, int eventsPerThread, long failures) {
+  std::vector<int> next(static_cast<std::size_t>(threads), 0);
   long tags = 0;
+  long failed = 0;
   for (const ThreadedRow& row : rows) {
     tags += row.tag ? 1 : 0;
+    failed += row.failed ? 1 : 0;
     if (row.thread < 0)
       continue;
-    if (row.thread >= scenarios::threadCount || row.event != next[row.thread])
+    if (row.thread >= threads || row.event != next[row.thread])
       return "thread " + std::to_string(row.thread) + " event " + std::to_string(row.event) + " where event " +
-             std::to_string(row.thread < scenarios::threadCount ? next[row.thread] : -1) + " was due";
+             std::to_string(row.thread < threads ? next[row.thread] : -1) + " was due";
     next[row.thread] += row.event % 4 == 2 ? 2 : 1; // every fourth event is a result
   }
-  for (int thread = 0; thread < scenarios::threadCount; ++thread) {
-    if (next[thread] != scenarios::eventsPerThread)
+  for (int thread = 0; thread < threads; ++thread) {
+    if (next[thread] != eventsPerThread)
       return "thread " + std::to_string(thread) + " stopped before event " + std::to_string(next[thread]);
   }
-  const long expectedTags = static_cast<long>(scenarios::threadCount) * scenarios::eventsPerThread / 4;
+  const long expectedTags = static_cast<long>(threads) * eventsPerThread / 4;
   if (tags != expectedTags)
     return std::to_string(tags) + " tags, not " + std::to_string(expectedTags);
+  if (failed != failures)
+    return std::to_string(failed) + " failed results, not " + std::to_string(failures);
   return "";
 }
