@@ -24,11 +24,11 @@ namespace nuv::detail {
 /// moves with it), so turns of a few holds keep many threads logging nearly as fast as one.
 /// Past the grace time, or after the turn's last hold, the next ticket is served.
 ///
-/// Only the threads next in line watch for their turn; those further back sleep until the
-/// turn comes near, so that they leave the processors to the holder and to the watchers. A
-/// watcher that has watched for longer than a queue of turns takes (a failure's tone, an
-/// output that blocks) sleeps until its turn. While nobody sleeps, a release costs no system
-/// call. The lock is made before any code runs and needs no destruction.
+/// The next in line watches closely for its turn; those further back let other threads run
+/// between their looks, leaving the processors to the holder and to the next in line. A waiter
+/// that has waited for longer than a queue of turns takes (a failure's tone, an output that
+/// blocks) sleeps until its turn. While nobody sleeps, a release costs no system call. The lock
+/// is made before any code runs and needs no destruction.
 class TicketLock {
 public:
   constexpr TicketLock() = default;
@@ -59,20 +59,18 @@ public:
 
 private:
   /// Holds in one thread's turn, while others wait.
-  static constexpr int holdsPerTurn = 8;
-  /// How long a kept lock waits for its thread to come back: far longer than a thread takes
-  /// from one log call to its next, far shorter than a queue of turns.
-  static constexpr std::chrono::nanoseconds graceTime{1000};
-  /// Tickets this close to being served watch; those further back sleep. The second and
-  /// third in line are woken early enough to be watching when their turn comes.
-  static constexpr std::uint32_t watchingDistance = 2;
-  /// How long a watcher watches before it sleeps until its turn: far longer than a queue of
+  static constexpr int holdsPerTurn = 6;
+  /// How long a kept lock waits for its thread to come back, at least, twice at most: far
+  /// longer than a thread takes from one log call to its next, shorter than a queue of turns.
+  /// The next in line looks at the kept lock once per grace time.
+  static constexpr std::chrono::nanoseconds graceTime{4000};
+  /// How long a waiter watches before it sleeps until its turn: far longer than a queue of
   /// turns takes, far shorter than a tone.
   static constexpr std::chrono::microseconds watchTime{200};
   /// Looks at the turn between two readings of the clock.
   static constexpr std::uint32_t looksPerClockReading = 16;
-  /// Sleepers wait on the slot of their ticket, so that a release wakes the threads it
-  /// concerns and, with more sleepers than slots, those that share their slot, who sleep again.
+  /// Sleepers wait on the slot of their ticket, so that a release wakes the thread whose turn it
+  /// is and, with more sleepers than slots, those that share its slot, who sleep again.
   static constexpr std::uint32_t slotCount = 32;
 
   using Clock = std::chrono::steady_clock;
@@ -120,10 +118,9 @@ private:
     wakeFor(next);
   }
 
-  /// Wakes whoever sleeps for the ticket now served: its thread, should it sleep until its
-  /// turn, and the thread that has come within watching distance.
+  /// Wakes the thread of the ticket now served, should it sleep.
   void wakeFor(std::uint32_t served) {
-    if (turnSleepers.load(std::memory_order_seq_cst) > 0 || farSleepers.load(std::memory_order_seq_cst) > 0)
+    if (turnSleepers.load(std::memory_order_seq_cst) > 0)
       wake(served);
   }
 
@@ -131,7 +128,6 @@ private:
     Sleepers& sleeping = sleepers();
     const std::lock_guard<std::mutex> guard(sleeping.mutex);
     sleeping.slots[served % slotCount].notify_all();
-    sleeping.slots[(served + watchingDistance - 1) % slotCount].notify_all();
   }
 
   [[gnu::noinline]] void waitForTurn(std::uint32_t ticket) {
@@ -139,8 +135,8 @@ private:
       sleepUntilTurn(ticket);
   }
 
-  /// Watches, the ticket within watching distance: true once it holds the lock, false when
-  /// the watch time has passed first.
+  /// Watches for the ticket's turn: true once it holds the lock, false when the watch time has
+  /// passed first.
   bool watchForTurn(std::uint32_t ticket) {
     const Clock::time_point start = Clock::now();
     Clock::time_point lastLook = start;
@@ -149,7 +145,7 @@ private:
       const std::uint32_t served = nowServing.load(std::memory_order_acquire);
       if (served == ticket)
         return true;
-      if (ticket - served >= watchingDistance)
+      if (ticket - served > 1)
         std::this_thread::yield();
       else
         relax();
@@ -179,17 +175,6 @@ private:
     nowServing.store(ticket, std::memory_order_seq_cst);
     wakeFor(ticket);
     return true;
-  }
-
-  /// Sleeps until the ticket has come within watching distance.
-  void sleepUntilNear(std::uint32_t ticket) {
-    Sleepers& sleeping = sleepers();
-    std::unique_lock<std::mutex> guard(sleeping.mutex);
-    farSleepers.fetch_add(1, std::memory_order_seq_cst);
-    sleeping.slots[ticket % slotCount].wait(guard, [this, ticket] {
-      return ticket - nowServing.load(std::memory_order_seq_cst) < watchingDistance;
-    });
-    farSleepers.fetch_sub(1, std::memory_order_relaxed);
   }
 
   /// Sleeps until the ticket is served, or as the next in line takes over a kept lock.
@@ -235,7 +220,6 @@ private:
   /// Watched by the waiters, and read by every release:
   alignas(64) std::atomic<std::uint32_t> nowServing{0};
   std::atomic<int> turnSleepers{0};
-  std::atomic<int> farSleepers{0};
   /// Written by the holder at every hold: a lock kept for its thread, by the serial of the
   /// keeping (0 when none is), and the holds of its turn.
   alignas(64) std::atomic<std::uint32_t> keptSerial{0};
