@@ -18,8 +18,9 @@ namespace nuv::detail {
 /// log event, with a write to the output in it.
 ///
 /// Each thread draws a ticket and waits until the lock serves it, so none starves. A thread
-/// served has a turn of up to holdsPerTurn holds: released while others wait, the lock stays
-/// kept for it, and taken again at once should the thread come back within the grace time.
+/// served has a turn of a few holds (holdsPerTurn, within turnTime): released while others
+/// wait, the lock stays kept for it, and taken again at once should the thread come back
+/// within the grace time.
 /// Passing the lock to another processor costs far more than a hold (what the holder wrote
 /// moves with it), so turns of a few holds keep many threads logging nearly as fast as one.
 /// Past the grace time, or after the turn's last hold, the next ticket is served.
@@ -45,7 +46,7 @@ public:
   }
 
   void unlock() {
-    if (++holdsInTurn < holdsPerTurn && othersWait() && keepForThisThread())
+    if (++holdsInTurn < holdsPerTurn && othersWait() && withinTurnTime() && keepForThisThread())
       return;
     serve(nowServing.load(std::memory_order_relaxed) + 1);
   }
@@ -58,8 +59,10 @@ public:
   }
 
 private:
-  /// Holds in one thread's turn, while others wait.
+  /// Holds in one thread's turn, while others wait, and how long the turn lasts at most: a
+  /// turn of slow holds (a regular file's writes) is cut short.
   static constexpr int holdsPerTurn = 6;
+  static constexpr std::chrono::nanoseconds turnTime{3000};
   /// How long a kept lock waits for its thread to come back, at least, twice at most: far
   /// longer than a thread takes from one log call to its next, shorter than a queue of turns.
   /// The next in line looks at the kept lock once per grace time.
@@ -74,6 +77,14 @@ private:
   static constexpr std::uint32_t slotCount = 32;
 
   using Clock = std::chrono::steady_clock;
+
+  /// Whether the turn, timed from the end of its first hold, is still short of the turn time.
+  bool withinTurnTime() {
+    const Clock::time_point now = Clock::now();
+    if (holdsInTurn == 1)
+      turnStart = now;
+    return now - turnStart < turnTime;
+  }
 
   bool othersWait() const {
     return nextTicket.load(std::memory_order_relaxed) != nowServing.load(std::memory_order_relaxed) + 1;
@@ -225,6 +236,7 @@ private:
   alignas(64) std::atomic<std::uint32_t> keptSerial{0};
   std::uint32_t lastKeptSerial = 0;
   int holdsInTurn = 0;
+  Clock::time_point turnStart;
   /// The thread a lock was last kept for, read by every thread that comes.
   alignas(64) std::atomic<std::uintptr_t> keptFor{0};
 };
