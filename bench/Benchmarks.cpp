@@ -1,6 +1,6 @@
-// nuv_bench [--output=null|file|pty] [benchmark options]: the cost of one log event on the
-// real core, with standard output on /dev/null, on a regular file, or on a pseudo-terminal
-// a thread drains. Each event is measured four ways:
+// nuv_bench [--output=null|file|pty] [--thread-rounds=N] [benchmark options]: the cost of one
+// log event on the real core, with standard output on /dev/null, on a regular file, or on a
+// pseudo-terminal a thread drains. Each event is measured four ways:
 //   plugin  through the whole stack: the log, the shipped console log module and the core;
 //   direct  the same console calls from a listener of this program, without the module;
 //   floor   the bytes the event produces, written with one write(2);
@@ -8,8 +8,10 @@
 // The five-event cycle of nuv_workload is a case of its own, also logged by eight threads at
 // once. The console picks its backend once per process, so each run serves one kind of output.
 // The report goes to the standard output the program started with; a summary of medians,
-// spreads and ratios closes it. The silent Beep library is loaded before the module, so a
-// failed result costs no 200 ms tone.
+// spreads and ratios closes it. Then N rounds (default 5) of the cycle from eight threads at
+// once, each beside one thread alone (ThreadRounds.h): each thread's share of the events, one
+// thread's waits for its log calls, and the throughput. The silent Beep library is loaded
+// before the module, so a failed result costs no 200 ms tone.
 #include "Beep.h"
 #include "ProcessOutput.h"
 #include "DynamicLibrary.h"

@@ -67,9 +67,9 @@ private:
   /// longer than a thread takes from one log call to its next, shorter than a queue of turns.
   /// The next in line looks at the kept lock once per grace time.
   static constexpr std::chrono::nanoseconds graceTime{4000};
-  /// How long a waiter watches before it sleeps until its turn: far longer than a queue of
-  /// turns takes, far shorter than a tone.
-  static constexpr std::chrono::microseconds watchTime{200};
+  /// How long a waiter watches before it sleeps: far longer than a queue of turns takes, also
+  /// the queue of threads woken one after the other from a sleep, far shorter than a tone.
+  static constexpr std::chrono::microseconds watchTime{1000};
   /// Looks at the turn between two readings of the clock.
   static constexpr std::uint32_t looksPerClockReading = 16;
   /// Sleepers wait on the slot of their ticket, so that a release wakes the thread whose turn it
@@ -111,11 +111,11 @@ private:
     if (keptFor.load(std::memory_order_relaxed) != self)
       keptFor.store(self, std::memory_order_relaxed);
     std::uint32_t serial = ++lastKeptSerial == 0 ? ++lastKeptSerial : lastKeptSerial;
-    // Kept before the count of those sleeping until their turn is read, as such a sleeper
-    // counts itself before it looks for a kept lock: the next in line could be one of them
-    // and miss the lock kept, so with any the lock is served on.
+    // Kept before the count of sleepers is read, as a sleeper counts itself before it looks
+    // for a kept lock: the next in line could be one of them and miss the lock kept, so with
+    // any the lock is served on.
     keptSerial.store(serial, std::memory_order_seq_cst);
-    if (turnSleepers.load(std::memory_order_seq_cst) == 0)
+    if (sleeping.load(std::memory_order_seq_cst) == 0)
       return true;
     return !keptSerial.compare_exchange_strong(serial, 0, std::memory_order_acquire);
   }
@@ -129,21 +129,24 @@ private:
     wakeFor(next);
   }
 
-  /// Wakes the thread of the ticket now served, should it sleep.
+  /// Wakes the thread of the ticket now served and the one next in line, should they sleep:
+  /// the next in line watches again, so that the turn after this one passes as fast as the
+  /// turns before the long hold that put them to sleep.
   void wakeFor(std::uint32_t served) {
-    if (turnSleepers.load(std::memory_order_seq_cst) > 0)
+    if (sleeping.load(std::memory_order_seq_cst) > 0)
       wake(served);
   }
 
   [[gnu::noinline]] void wake(std::uint32_t served) {
-    Sleepers& sleeping = sleepers();
-    const std::lock_guard<std::mutex> guard(sleeping.mutex);
-    sleeping.slots[served % slotCount].notify_all();
+    Sleepers& sleepers = sharedSleepers();
+    const std::lock_guard<std::mutex> guard(sleepers.mutex);
+    sleepers.slots[served % slotCount].notify_all();
+    sleepers.slots[(served + 1) % slotCount].notify_all();
   }
 
   [[gnu::noinline]] void waitForTurn(std::uint32_t ticket) {
-    if (!watchForTurn(ticket))
-      sleepUntilTurn(ticket);
+    while (!watchForTurn(ticket) && !sleepUntilNearer(ticket)) {
+    }
   }
 
   /// Watches for the ticket's turn: true once it holds the lock, false when the watch time has
@@ -188,22 +191,28 @@ private:
     return true;
   }
 
-  /// Sleeps until the ticket is served, or as the next in line takes over a kept lock.
-  void sleepUntilTurn(std::uint32_t ticket) {
+  /// Sleeps until the ticket is served (true), or until it has come next in line from further
+  /// back (false: it watches again); the next in line takes over a kept lock (true).
+  bool sleepUntilNearer(std::uint32_t ticket) {
     for (;;) {
-      Sleepers& sleeping = sleepers();
-      std::unique_lock<std::mutex> guard(sleeping.mutex);
-      turnSleepers.fetch_add(1, std::memory_order_seq_cst);
+      Sleepers& sleepers = sharedSleepers();
+      std::unique_lock<std::mutex> guard(sleepers.mutex);
+      sleeping.fetch_add(1, std::memory_order_seq_cst);
+      const bool fromFurther = ticket - nowServing.load(std::memory_order_seq_cst) > 1;
       std::uint32_t kept = 0;
-      sleeping.slots[ticket % slotCount].wait(guard, [this, ticket, &kept] {
+      sleepers.slots[ticket % slotCount].wait(guard, [this, ticket, fromFurther, &kept] {
         const std::uint32_t served = nowServing.load(std::memory_order_seq_cst);
         kept = ticket - served == 1 ? keptSerial.load(std::memory_order_seq_cst) : 0;
-        return served == ticket || kept != 0;
+        return served == ticket || (ticket - served == 1 && (fromFurther || kept != 0));
       });
-      turnSleepers.fetch_sub(1, std::memory_order_relaxed);
+      sleeping.fetch_sub(1, std::memory_order_relaxed);
       guard.unlock();
-      if (kept == 0 || takeOver(kept, ticket))
-        return;
+      if (nowServing.load(std::memory_order_acquire) == ticket)
+        return true;
+      if (kept == 0)
+        return false;
+      if (takeOver(kept, ticket))
+        return true;
     }
   }
 
@@ -213,7 +222,7 @@ private:
     std::mutex mutex;
     std::condition_variable slots[slotCount];
   };
-  static Sleepers& sleepers() {
+  static Sleepers& sharedSleepers() {
     static NoDestructor<Sleepers> shared;
     return *shared;
   }
@@ -230,7 +239,7 @@ private:
   alignas(64) std::atomic<std::uint32_t> nextTicket{0};
   /// Watched by the waiters, and read by every release:
   alignas(64) std::atomic<std::uint32_t> nowServing{0};
-  std::atomic<int> turnSleepers{0};
+  std::atomic<int> sleeping{0};
   /// Written by the holder at every hold: a lock kept for its thread, by the serial of the
   /// keeping (0 when none is), and the holds of its turn.
   alignas(64) std::atomic<std::uint32_t> keptSerial{0};

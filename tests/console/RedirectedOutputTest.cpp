@@ -55,33 +55,35 @@ TEST(RedirectedOutput, BadInputThroughTheLogIsShownSafelyAndNothingElseIsLost) {
   EXPECT_EQ(fileWrittenBy("bad-input"), expected);
 }
 
-TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
-  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("threads"));
-  ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], "");
+/// The rows the scenario wrote to a file, behind the empty first one, each parsed; a row that
+/// is not one is a failure.
+std::vector<ThreadedRow> threadedRowsWrittenBy(const std::string& scenario) {
+  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy(scenario));
   std::vector<ThreadedRow> parsed;
+  if (rows.empty() || rows[0] != "") {
+    ADD_FAILURE() << "no empty first row";
+    return parsed;
+  }
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const std::optional<ThreadedRow> row = parseThreadedRow(std::u32string(rows[i].begin(), rows[i].end()));
-    ASSERT_TRUE(row) << "row " << i << ": " << rows[i];
+    if (!row) {
+      ADD_FAILURE() << "row " << i << ": " << rows[i];
+      return {};
+    }
     parsed.push_back(*row);
   }
-  EXPECT_EQ(checkThreadedRows(parsed), "");
+  return parsed;
+}
+
+TEST(RedirectedOutput, EventsFromEightThreadsAllArriveWhole) {
+  EXPECT_EQ(checkThreadedRows(threadedRowsWrittenBy("threads")), "");
 }
 
 // A failed result holds the output lock for its 200 ms tone: the threads that come meanwhile
 // sleep, and each gets its turn afterwards, in order.
 TEST(RedirectedOutput, EventsFromManyThreadsWithTonesAmongThemAllArriveWholeAndInOrder) {
-  const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("threads-with-tones"));
-  ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], "");
-  std::vector<ThreadedRow> parsed;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    const std::optional<ThreadedRow> row = parseThreadedRow(std::u32string(rows[i].begin(), rows[i].end()));
-    ASSERT_TRUE(row) << "row " << i << ": " << rows[i];
-    parsed.push_back(*row);
-  }
-  EXPECT_EQ(checkThreadedRows(parsed, scenarios::toneThreadCount, scenarios::eventsPerToneThread,
-                              scenarios::toneFailures),
+  EXPECT_EQ(checkThreadedRows(threadedRowsWrittenBy("threads-with-tones"), scenarios::toneThreadCount,
+                              scenarios::eventsPerToneThread, scenarios::toneFailures),
             "");
 }
 

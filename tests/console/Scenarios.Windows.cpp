@@ -69,6 +69,12 @@ struct Step {
   std::wstring text;
 };
 
+/// The message levels of Step::Kind, in its order, and the attribute of each.
+const struct {
+  void (*log)(const wchar_t*, ...);
+  WORD attribute;
+} levels[] = {{Log::error, 12}, {Log::warning, 14}, {Log::info, 15}, {Log::debug, 7}};
+
 std::vector<Step> mixedSteps() {
   using Kind = Step::Kind;
   std::wstring hostile;
@@ -194,28 +200,13 @@ bool compareConsoleSteps() {
     if (stateOf(requestScreen).cursor.Y == lastRow)
       ++passesAtTheBottom;
     for (const Step& step : round) {
-      switch (step.kind) {
-      case Step::Kind::error:
-        Log::error(L"%s", step.text.c_str());
-        requests.message(step.text, 12);
-        break;
-      case Step::Kind::warning:
-        Log::warning(L"%s", step.text.c_str());
-        requests.message(step.text, 14);
-        break;
-      case Step::Kind::info:
-        Log::info(L"%s", step.text.c_str());
-        requests.message(step.text, 15);
-        break;
-      case Step::Kind::debug:
-        Log::debug(L"%s", step.text.c_str());
-        requests.message(step.text, 7);
-        break;
-      case Step::Kind::ok:
-      case Step::Kind::fail:
+      if (step.kind == Step::Kind::ok || step.kind == Step::Kind::fail) {
         Log::result(step.kind == Step::Kind::ok);
         requests.result(step.kind == Step::Kind::ok);
-        break;
+      } else {
+        const auto level = static_cast<std::size_t>(step.kind);
+        levels[level].log(L"%s", step.text.c_str());
+        requests.message(step.text, levels[level].attribute);
       }
       ++events;
       if (const std::string differs = difference(stateOf(moduleScreen), stateOf(requestScreen)); !differs.empty()) {
