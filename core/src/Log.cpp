@@ -64,15 +64,13 @@ using MessageOperation = void (LogListener::*)(const wchar_t*);
 [[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
   const detail::OutputLock lock;
   Registry& state = registry();
-  const auto notify = [operation](const wchar_t* message) {
-    return [operation, message](LogListener& listener) { (listener.*operation)(message); };
-  };
-  if (const wchar_t* text = detail::argumentOfPercentS(format, args)) {
-    dispatch(state, notify(text));
-    return;
-  }
+  // Only a message formatted from the format takes the buffer; the text given with "%s" goes
+  // as it is.
   detail::MessageBuffer buffer(detail::currentDispatch.depth == 0 ? &state.spare : nullptr);
-  dispatch(state, notify(detail::formatMessage(buffer, format, args)));
+  const wchar_t* message = detail::argumentOfPercentS(format, args);
+  if (message == nullptr)
+    message = detail::formatMessage(buffer, format, args);
+  dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
 }
 
 } // namespace

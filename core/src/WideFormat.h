@@ -8,9 +8,9 @@
 
 namespace nuv::detail {
 
-/// Messages up to this many characters are formatted in place, on the caller's stack; longer
-/// ones in a spare block, or on the heap.
-inline constexpr std::size_t inlineMessageLength = 64;
+/// Messages up to this many characters, most of a log's, are formatted in place, on the
+/// caller's stack; longer ones in a spare block, or on the heap.
+inline constexpr std::size_t inlineMessageLength = 40;
 using MessageBuffer = WideBuffer<inlineMessageLength + 1>;
 
 /// Formats as the platform's wide printf does, except that "%s" always takes a
