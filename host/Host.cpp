@@ -139,35 +139,27 @@ int print(const std::string& text, HostOutput& output) {
   return everyLineGood;
 }
 
-/// What the mode's work left, and what ending the log's row and the modules left.
-struct Statuses {
-  int work;
-  int end;
-};
+/// The exit status of a replay: the worse of the events' status and the end's.
+int worseOf(int status, int endStatus) { return std::max(status, endStatus); }
 
-/// For a replay the worse of the two tells.
-int worseOf(const Statuses& statuses) { return std::max(statuses.work, statuses.end); }
+/// The exit status of "run": the command's own, unless it was success.
+int commandStatusFirst(int status, int endStatus) { return status == everyLineGood ? endStatus : status; }
 
-/// A command's own status stands unless it was success.
-int commandStatusFirst(const Statuses& statuses) {
-  return statuses.work == everyLineGood ? statuses.end : statuses.work;
-}
-
-/// Loads the modules, does the mode's work, then ends the log's last row and the modules;
-/// nullopt when the modules could not be loaded. A failed write to standard output or
-/// standard error fails the end.
+/// Loads the modules, does the mode's work, then ends the log's last row and the modules.
+/// The exit status is what `combine` makes of the work's status and the end's, which fails
+/// when a module would not unload or a write to standard output or standard error failed.
 template <typename Work>
-std::optional<Statuses> withModulesLoaded(const HostOptions& options, HostOutput& output, Work&& work) {
+int withModulesLoaded(const HostOptions& options, HostOutput& output, Work&& work, int (*combine)(int, int)) {
   const std::optional<std::vector<std::string>> modulePaths = fullModulePaths(options.modulePaths, output);
   LoadedModules modules;
   if (!modulePaths || !loadModules(*modulePaths, modules, output))
-    return std::nullopt;
+    return hostFailure;
   const int status = work();
   output.end();
   int endStatus = endModules(modules, options.keepLoaded, output);
   if (output.outputFailed() || output.reportLost())
     endStatus = hostFailure;
-  return Statuses{status, endStatus};
+  return combine(status, endStatus);
 }
 
 int runMode(const HelpMode&, const HostOptions&, HostOutput& output) { return print(usageText(), output); }
@@ -175,8 +167,7 @@ int runMode(const HelpMode&, const HostOptions&, HostOutput& output) { return pr
 int runMode(const VersionMode&, const HostOptions&, HostOutput& output) { return print(versionText(), output); }
 
 int runMode(const DemoMode&, const HostOptions& options, HostOutput& output) {
-  const std::optional<Statuses> statuses = withModulesLoaded(options, output, [&output] { return playDemo(output); });
-  return statuses ? worseOf(*statuses) : hostFailure;
+  return withModulesLoaded(options, output, [&output] { return playDemo(output); }, worseOf);
 }
 
 int runMode(const ReplayMode& mode, const HostOptions& options, HostOutput& output) {
@@ -184,15 +175,11 @@ int runMode(const ReplayMode& mode, const HostOptions& options, HostOutput& outp
   const std::unique_ptr<EventInput> input = openInput(mode.inputPath, output);
   if (!input)
     return hostFailure;
-  const std::optional<Statuses> statuses =
-      withModulesLoaded(options, output, [&input, &output] { return replay(*input, output); });
-  return statuses ? worseOf(*statuses) : hostFailure;
+  return withModulesLoaded(options, output, [&input, &output] { return replay(*input, output); }, worseOf);
 }
 
 int runMode(const RunMode& mode, const HostOptions& options, HostOutput& output) {
-  const std::optional<Statuses> statuses =
-      withModulesLoaded(options, output, [&mode, &output] { return runStep(mode, output); });
-  return statuses ? commandStatusFirst(*statuses) : hostFailure;
+  return withModulesLoaded(options, output, [&mode, &output] { return runStep(mode, output); }, commandStatusFirst);
 }
 
 int runOptions(const HostOptions& options, HostOutput& output) {

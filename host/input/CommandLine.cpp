@@ -97,10 +97,8 @@ private:
   /// Takes in the next argument, and what follows it for --module and run.
   std::optional<UsageError> readNext() {
     const std::string& argument = arguments[next++];
-    if (argument == "--help")
-      return endReading(HelpMode{});
-    if (argument == "--version")
-      return endReading(VersionMode{});
+    if (endsReading(argument))
+      return std::nullopt;
     if (argument == "--keep-loaded") {
       options.keepLoaded = true;
       return std::nullopt;
@@ -118,10 +116,17 @@ private:
     return choose(ReplayMode{argument}, argument);
   }
 
-  std::optional<UsageError> endReading(Mode mode) {
-    options.mode = std::move(mode);
+  /// Takes "--help" or "--version", which end the reading wherever they stand before a
+  /// run's command; false for any other argument.
+  bool endsReading(const std::string& argument) {
+    if (argument == "--help")
+      options.mode = HelpMode{};
+    else if (argument == "--version")
+      options.mode = VersionMode{};
+    else
+      return false;
     readingEnded = true;
-    return std::nullopt;
+    return true;
   }
 
   /// Takes the mode that `argument` asks for, the one such argument the command line has.
@@ -149,10 +154,8 @@ private:
     std::optional<std::string> message;
     while (next < arguments.size()) {
       const std::string& argument = arguments[next++];
-      if (argument == "--help")
-        return endReading(HelpMode{});
-      if (argument == "--version")
-        return endReading(VersionMode{});
+      if (endsReading(argument))
+        return std::nullopt;
       if (argument == "--") {
         if (!message)
           return UsageError{"run needs a MESSAGE before \"--\""};

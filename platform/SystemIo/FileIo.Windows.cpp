@@ -19,6 +19,19 @@ long lastWriteError() {
   return static_cast<long>(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
 }
 
+/// Has `write` (WriteFile or WriteConsoleW) take the units in order until it has taken all;
+/// 0, else the error that stopped it.
+template <typename Unit, typename Write> long writeEvery(const Unit* units, std::size_t size, Write&& write) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!write(units, partOf(size), &written) || written == 0)
+      return lastWriteError();
+    units += written;
+    size -= written;
+  }
+  return 0;
+}
+
 } // namespace
 
 long readSome(NativeHandle file, char* buffer, std::size_t size, std::size_t& count) {
@@ -34,14 +47,9 @@ long readSome(NativeHandle file, char* buffer, std::size_t size, std::size_t& co
 }
 
 long writeAll(NativeHandle file, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!WriteFile(file, bytes, partOf(size), &written, nullptr) || written == 0)
-      return lastWriteError();
-    bytes += written;
-    size -= written;
-  }
-  return 0;
+  return writeEvery(bytes, size, [file](const char* part, DWORD partSize, DWORD* written) {
+    return WriteFile(file, part, partSize, written, nullptr);
+  });
 }
 
 bool writesCanSignal(NativeHandle) { return false; }
@@ -51,14 +59,9 @@ long writeAllWithoutSignal(NativeHandle file, const char* bytes, std::size_t siz
 }
 
 long writeAllToConsole(NativeHandle console, const wchar_t* text, std::size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!WriteConsoleW(console, text, partOf(size), &written, nullptr) || written == 0)
-      return lastWriteError();
-    text += written;
-    size -= written;
-  }
-  return 0;
+  return writeEvery(text, size, [console](const wchar_t* part, DWORD partSize, DWORD* written) {
+    return WriteConsoleW(console, part, partSize, written, nullptr);
+  });
 }
 
 } // namespace nuv::platform

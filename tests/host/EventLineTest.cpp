@@ -1,11 +1,10 @@
 #include "EventLine.h"
+#include "EventText.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -22,43 +21,13 @@ ParsedLine message(Level level, const std::wstring& text) { return Event{Message
 ParsedLine result(bool success) { return Event{ResultEvent{success}}; }
 ParsedLine rejected(const std::string& reason) { return RejectedLine{reason}; }
 
-std::string levelName(Level level) {
-  switch (level) {
-  case Level::Error:
-    return "error";
-  case Level::Warning:
-    return "warning";
-  case Level::Info:
-    return "info";
-  case Level::Debug:
-    return "debug";
-  }
-  return "?";
-}
-
-/// The parsed line in words, every wide character that is not printable ASCII as \u{...},
-/// so that a mismatch shows what differs.
+/// The parsed line in words (EventText.h).
 std::string describe(const ParsedLine& parsed) {
   if (std::holds_alternative<SkippedLine>(parsed))
     return "skipped";
   if (const auto* rejection = std::get_if<RejectedLine>(&parsed))
     return "rejected: " + rejection->reason;
-  const Event& event = std::get<Event>(parsed);
-  if (const auto* outcome = std::get_if<ResultEvent>(&event))
-    return outcome->success ? "result ok" : "result fail";
-  const auto& logged = std::get<MessageEvent>(event);
-  std::string text = levelName(logged.level) + " \"";
-  for (const wchar_t c : logged.text) {
-    const auto unit = static_cast<unsigned long>(c);
-    if (unit >= 0x20 && unit < 0x7F) {
-      text += static_cast<char>(c);
-      continue;
-    }
-    std::ostringstream code;
-    code << "\\u{" << std::hex << unit << "}";
-    text += code.str();
-  }
-  return text + "\"";
+  return event_text::describe(std::get<Event>(parsed));
 }
 
 struct LineCase {

@@ -1,3 +1,4 @@
+#include "EventText.h"
 #include "MemoryBytes.h"
 #include "Replay.h"
 
@@ -9,34 +10,15 @@
 
 namespace {
 
-using nuv_host::Level;
-
-std::string levelName(Level level) {
-  switch (level) {
-  case Level::Error:
-    return "error";
-  case Level::Warning:
-    return "warning";
-  case Level::Info:
-    return "info";
-  case Level::Debug:
-    return "debug";
-  }
-  return "?";
-}
-
-/// What the replay gave, in order: each event as its input line would read, each rejection
-/// after "rejected ". Text is ASCII in these cases.
+/// What the replay gave, in order: each event in words (EventText.h), each rejection after
+/// "rejected ".
 std::vector<std::string> replayed(const std::string& input, std::size_t longestPiece, std::size_t& rejectedLines) {
   nuv_host::LineReader lines(memoryBytes(input, 3), longestPiece);
   std::vector<std::string> given;
   const nuv_host::ReplaySummary summary = nuv_host::replayLines(
       lines, "in",
       [&given](const nuv_host::Event& event) {
-        if (const auto* message = std::get_if<nuv_host::MessageEvent>(&event))
-          given.push_back(levelName(message->level) + " " + std::string(message->text.begin(), message->text.end()));
-        else
-          given.push_back(std::get<nuv_host::ResultEvent>(event).success ? "result ok" : "result fail");
+        given.push_back(event_text::describe(event));
         return true;
       },
       [&given](const std::string& rejection) { given.push_back("rejected " + rejection); });
@@ -71,9 +53,9 @@ const std::size_t real = nuv_host::longestLinePiece;
 INSTANTIATE_TEST_SUITE_P(
     ByteOrderMark, Replaying,
     ::testing::Values(
-        ReplayCase{"SkippedOnTheFirstLine", mark + "info x\nresult ok\n", real, {"info x", "result ok"}, 0},
+        ReplayCase{"SkippedOnTheFirstLine", mark + "info x\nresult ok\n", real, {"info \"x\"", "result ok"}, 0},
         ReplayCase{"TextOnLaterLines", "info a\n" + mark + "info x\n", real,
-                   {"info a", "rejected in:2: unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp}, 1},
+                   {"info \"a\"", "rejected in:2: unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp}, 1},
         ReplayCase{"AloneLeavesAnEmptyLine", mark + "\n# note\n", real, {}, 0},
         ReplayCase{"BeforeAComment", mark + "# note\n", real, {}, 0},
         ReplayCase{"NotCountedInTheNulsPlace", mark + std::string("info a\0", 7), real,
@@ -84,15 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
     LongLines, Replaying,
     ::testing::Values(
         ReplayCase{"MessageInPiecesAtItsLevel", "warning abcdefghij\nresult ok\n", 10,
-                   {"warning ab", "warning cdefghij", "result ok"}, 0},
+                   {"warning \"ab\"", "warning \"cdefghij\"", "result ok"}, 0},
         ReplayCase{"LineNumbersCountLinesNotPieces", "info abcdefghijklmnop\nfoo\n", 10,
-                   {"info abcde", "info fghijklmno", "info p", "rejected in:2: unknown event word \"foo\"" + unknownWordHelp},
+                   {"info \"abcde\"", "info \"fghijklmno\"", "info \"p\"",
+                    "rejected in:2: unknown event word \"foo\"" + unknownWordHelp},
                    1},
         ReplayCase{"RejectedOnceByItsFirstPiece", "result okokokokok\ninfo z\n", 10,
-                   {"rejected in:1: invalid result word \"oko\" (expected ok or fail)", "info z"}, 1},
-        ReplayCase{"CommentSkippedWhole", "# info " + std::string(30, 'c') + "\ninfo z\n", 10, {"info z"}, 0},
+                   {"rejected in:1: invalid result word \"oko\" (expected ok or fail)", "info \"z\""}, 1},
+        ReplayCase{"CommentSkippedWhole", "# info " + std::string(30, 'c') + "\ninfo z\n", 10, {"info \"z\""}, 0},
         ReplayCase{"NulInALaterPieceRejectsTheRest", std::string("info abcde\0fghijklmnop\ninfo z\n", 30), 10,
-                   {"info abcde", "rejected in:1: NUL character at byte 11", "info z"}, 1}),
+                   {"info \"abcde\"", "rejected in:1: NUL character at byte 11", "info \"z\""}, 1}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
