@@ -44,24 +44,22 @@ private:
   bool brokePipe = false;
 };
 
-/// Waits until the descriptor is ready for `events`; 0, else the error of the wait.
-int waitFor(int descriptor, short events, short& happened) {
+/// Waits until the descriptor is ready for `events`, or has an error to tell: the events that
+/// came, or -1 with errno set.
+int waitFor(int descriptor, short events) {
   pollfd ready{descriptor, events, 0};
   for (;;) {
-    if (os::poll(&ready, 1, -1) >= 0) {
-      happened = ready.revents;
-      return 0;
-    }
+    if (os::poll(&ready, 1, -1) >= 0)
+      return ready.revents;
     if (errno != EINTR)
-      return errno;
+      return -1;
   }
 }
 
 /// 0 once the descriptor takes bytes again, else the error that keeps it from doing so.
 int waitUntilWritable(int descriptor) {
-  short happened = 0;
-  const int error = waitFor(descriptor, POLLOUT, happened);
-  return error != 0 ? error : (happened & (POLLERR | POLLNVAL)) != 0 ? EIO : 0;
+  const int happened = waitFor(descriptor, POLLOUT);
+  return happened < 0 ? errno : (happened & (POLLERR | POLLNVAL)) != 0 ? EIO : 0;
 }
 
 /// Goes on writing from a write of the bytes that returned `written`, errno as it left it.
@@ -112,12 +110,11 @@ long readSome(int descriptor, char* buffer, std::size_t size, std::size_t& count
       count = static_cast<std::size_t>(read);
       return 0;
     }
-    short happened = 0;
     // A non-blocking descriptor with nothing yet is waited for; the read that follows tells
     // of any error.
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (const int error = waitFor(descriptor, POLLIN, happened))
-        return error;
+      if (waitFor(descriptor, POLLIN) < 0)
+        return errno;
     } else if (errno != EINTR) {
       return errno;
     }
