@@ -43,6 +43,9 @@
 #include <unistd.h>
 #include <vector>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 using nuv::Console;
 using nuv::Log;
 

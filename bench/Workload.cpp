@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 namespace {
 
 void logEvent(unsigned long index) {

@@ -1,10 +1,9 @@
 #include "Command.h"
 
-#include "HostPlatform.h"
+#include "SystemMessage.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,40 +16,6 @@ extern char** environ;
 namespace nuv_host {
 
 namespace {
-
-class FileSpool final : public OutputSpool {
-public:
-  explicit FileSpool(int openFile) : descriptor(openFile) {}
-  ~FileSpool() override { ::close(descriptor); }
-  FileSpool(const FileSpool&) = delete;
-  FileSpool& operator=(const FileSpool&) = delete;
-
-  void append(const char* bytes, std::size_t size) override {
-    while (size > 0 && error == 0) {
-      const ssize_t written = ::write(descriptor, bytes, size);
-      if (written > 0) {
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-      } else if (written < 0 && errno != EINTR) {
-        error = errno;
-      } else if (written == 0) {
-        error = EIO;
-      }
-    }
-  }
-  long firstError() const override { return error; }
-  ByteSource readBack() override {
-    if (::lseek(descriptor, 0, SEEK_SET) == -1) {
-      const int seekError = errno;
-      return [seekError](char*, std::size_t) { return ReadResult{0, seekError}; };
-    }
-    return descriptorBytes(descriptor);
-  }
-
-private:
-  int descriptor;
-  long error = 0;
-};
 
 /// Set by the handler while the command runs.
 volatile std::sig_atomic_t interrupted = 0;
@@ -128,27 +93,15 @@ std::variant<pid_t, CommandOutcome> start(const std::vector<std::string>& comman
   if (error == 0)
     return child;
   if (error == ENOENT || error == ENOTDIR)
-    return CommandOutcome{CommandOutcome::Kind::NotFound, error, std::strerror(error)};
-  return CommandOutcome{CommandOutcome::Kind::CannotRun, error, std::strerror(error)};
-}
-
-/// Moves what comes through the pipe to the spool until every writer has closed it.
-void drain(int pipe, OutputSpool& spool) {
-  char chunk[65536];
-  for (;;) {
-    const ssize_t count = ::read(pipe, chunk, sizeof chunk);
-    if (count > 0)
-      spool.append(chunk, static_cast<std::size_t>(count));
-    else if (count == 0 || errno != EINTR)
-      return;
-  }
+    return CommandOutcome{CommandOutcome::Kind::NotFound, error, nuv::platform::systemMessage(error)};
+  return CommandOutcome{CommandOutcome::Kind::CannotRun, error, nuv::platform::systemMessage(error)};
 }
 
 CommandOutcome waitFor(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) == -1) {
     if (errno != EINTR)
-      return {CommandOutcome::Kind::CannotRun, errno, std::strerror(errno)};
+      return {CommandOutcome::Kind::CannotRun, errno, nuv::platform::systemMessage(errno)};
   }
   if (WIFSIGNALED(status))
     return {CommandOutcome::Kind::Signalled, WTERMSIG(status), strsignal(WTERMSIG(status))};
@@ -157,23 +110,10 @@ CommandOutcome waitFor(pid_t child) {
 
 } // namespace
 
-std::unique_ptr<OutputSpool> OutputSpool::create(std::string& reason) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nuv_host-XXXXXX";
-  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor == -1) {
-    reason = std::string(std::strerror(errno)) + " (in " + name.substr(0, name.rfind('/')) + ")";
-    return nullptr;
-  }
-  // Gone from the folder at once: nothing else finds it, and it goes when it is closed.
-  ::unlink(name.c_str());
-  return std::make_unique<FileSpool>(descriptor);
-}
-
 CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
-    return {CommandOutcome::Kind::CannotRun, errno, std::strerror(errno)};
+    return {CommandOutcome::Kind::CannotRun, errno, nuv::platform::systemMessage(errno)};
   const InterruptsNoted interrupts;
   std::variant<pid_t, CommandOutcome> started = start(command, ends[1], interrupts.resetInCommand());
   ::close(ends[1]);
@@ -181,7 +121,7 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
     ::close(ends[0]);
     return *failed;
   }
-  drain(ends[0], spool);
+  spool.appendAllFrom(ends[0]);
   ::close(ends[0]);
   const CommandOutcome outcome = waitFor(std::get<pid_t>(started));
   if (interrupts.came() && outcome.kind == CommandOutcome::Kind::Exited && outcome.code == 0)

@@ -1,7 +1,6 @@
 #include "Command.h"
 
-#include "HostPlatform.h"
-#include "LastWriteError.Windows.h"
+#include "SystemMessage.h"
 #include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
@@ -30,40 +29,6 @@ public:
 
 private:
   HANDLE handle;
-};
-
-class FileSpool final : public OutputSpool {
-public:
-  explicit FileSpool(HANDLE spoolFile) : file(spoolFile) {}
-
-  void append(const char* bytes, std::size_t size) override {
-    while (size > 0 && error == 0) {
-      DWORD written = 0;
-      if (!WriteFile(file.get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written == 0)
-        error = static_cast<long>(lastWriteError());
-      bytes += written;
-      size -= written;
-    }
-  }
-  long firstError() const override { return error; }
-  ByteSource readBack() override {
-    const LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
-      const DWORD seekError = GetLastError();
-      return [seekError](char*, std::size_t) { return ReadResult{0, static_cast<int>(seekError)}; };
-    }
-    const HANDLE from = file.get();
-    return [from](char* buffer, std::size_t size) {
-      DWORD count = 0;
-      if (!ReadFile(from, buffer, static_cast<DWORD>(size), &count, nullptr))
-        return ReadResult{0, static_cast<int>(GetLastError())};
-      return ReadResult{count, 0};
-    };
-  }
-
-private:
-  Handle file;
-  long error = 0;
 };
 
 /// Set by the handler while the command runs.
@@ -104,37 +69,10 @@ HANDLE inheritableStandardInput() {
 CommandOutcome failureToStart(DWORD error) {
   const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
   return {notFound ? CommandOutcome::Kind::NotFound : CommandOutcome::Kind::CannotRun, static_cast<long>(error),
-          systemErrorText(static_cast<long>(error))};
-}
-
-void drain(HANDLE pipe, OutputSpool& spool) {
-  char chunk[65536];
-  DWORD count = 0;
-  // The read fails with ERROR_BROKEN_PIPE once every writer has closed the pipe.
-  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0)
-    spool.append(chunk, count);
+          nuv::platform::systemMessage(static_cast<long>(error))};
 }
 
 } // namespace
-
-std::unique_ptr<OutputSpool> OutputSpool::create(std::string& reason) {
-  wchar_t folder[MAX_PATH + 1];
-  wchar_t name[MAX_PATH + 1];
-  const DWORD folderLength = GetTempPathW(MAX_PATH + 1, folder);
-  if (folderLength == 0 || folderLength > MAX_PATH || GetTempFileNameW(folder, L"nuv", 0, name) == 0) {
-    reason = systemErrorText(static_cast<long>(GetLastError()));
-    return nullptr;
-  }
-  // Not inherited by the command, and deleted when the host closes it.
-  const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason = systemErrorText(static_cast<long>(GetLastError())) + " (" + nuv::unicode::utf8FromWide(name) + ")";
-    DeleteFileW(name);
-    return nullptr;
-  }
-  return std::make_unique<FileSpool>(file);
-}
 
 CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool) {
   Handle readEnd, writeEnd;
@@ -159,12 +97,12 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   const Handle threadHandle(process.hThread);
   writeEnd.close();
   input.close();
-  drain(readEnd.get(), spool);
+  spool.appendAllFrom(readEnd.get());
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   if (!GetExitCodeProcess(process.hProcess, &code))
     return {CommandOutcome::Kind::CannotRun, static_cast<long>(GetLastError()),
-            systemErrorText(static_cast<long>(GetLastError()))};
+            nuv::platform::systemMessage(static_cast<long>(GetLastError()))};
   // A process that Ctrl-C ends exits with STATUS_CONTROL_C_EXIT; Wine's ends with 0.
   if (interrupts.came() && code == 0)
     return {CommandOutcome::Kind::Interrupted, static_cast<long>(STATUS_CONTROL_C_EXIT), {}};

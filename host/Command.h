@@ -3,29 +3,12 @@
 
 // Running a command with its output captured, in Command.Unix.cpp and Command.Windows.cpp.
 
-#include "LineReader.h"
+#include "OutputSpool.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace nuv_host {
-
-/// Where a command's output is kept while it runs: a temporary file no other program finds,
-/// gone once the host closes it, so that output of any size costs no memory.
-class OutputSpool {
-public:
-  /// Makes the file; null, with `reason` set, when it cannot be made.
-  static std::unique_ptr<OutputSpool> create(std::string& reason);
-  virtual ~OutputSpool() = default;
-
-  /// Appends the bytes; after a failure, later bytes are dropped and firstError() tells why.
-  virtual void append(const char* bytes, std::size_t size) = 0;
-  /// The system's error code of the first append that failed, or 0.
-  virtual long firstError() const = 0;
-  /// Reads what was appended, from the start; errors as system error codes.
-  virtual ByteSource readBack() = 0;
-};
 
 /// How a command ended.
 struct CommandOutcome {

@@ -1,8 +1,8 @@
 #include "HostOutput.h"
 
 #include "EscapedText.h"
-#include "EventLog.h"
 #include "HostPlatform.h"
+#include "SystemMessage.h"
 
 #include "nuv/Console.h"
 #include "nuv/Log.h"
@@ -11,8 +11,30 @@
 namespace nuv_host {
 
 namespace {
+
 constexpr wchar_t rowBreak[] = L"\n";
+constexpr wchar_t textFormat[] = L"%s";
+
+/// Gives the message to the framework's log at its level, the text as the argument of "%s",
+/// never as the format, so that "%" in it is shown as it is.
+void logAtLevel(Level level, const wchar_t* text) {
+  switch (level) {
+  case Level::Error:
+    nuv::Log::error(textFormat, text);
+    break;
+  case Level::Warning:
+    nuv::Log::warning(textFormat, text);
+    break;
+  case Level::Info:
+    nuv::Log::info(textFormat, text);
+    break;
+  case Level::Debug:
+    nuv::Log::debug(textFormat, text);
+    break;
+  }
 }
+
+} // namespace
 
 bool HostOutput::log(const Event& event) {
   if (const auto* message = std::get_if<MessageEvent>(&event))
@@ -28,7 +50,7 @@ bool HostOutput::logMessage(Level level, const wchar_t* text) {
   if (outputFailure)
     return false;
   showWaitingReports();
-  nuv_host::logMessage(level, text);
+  logAtLevel(level, text);
   logged = true;
   return outputWorks();
 }
@@ -79,7 +101,7 @@ bool HostOutput::outputWorks() {
   for (const std::string& line : waiting)
     write(line + "\n");
   waiting.clear();
-  report("standard output: " + systemErrorText(error));
+  report("standard output: " + nuv::platform::systemMessage(error));
   return false;
 }
 

@@ -20,8 +20,9 @@ class HostOutput {
 public:
   explicit HostOutput(bool sharedTerminal) : reportsShareTheTerminal(sharedTerminal) {}
 
-  /// Hands the event to the log. False once a write to standard output has failed: the
-  /// cause is reported, once, and nothing more is handed to the log.
+  /// Hands the event to the log, a message's text as the argument of "%s", never as the
+  /// format, so that "%" in it is shown as it is. False once a write to standard output has
+  /// failed: the cause is reported, once, and nothing more is handed to the log.
   bool log(const Event& event);
   bool logMessage(Level level, const wchar_t* text);
 

@@ -2,10 +2,10 @@
 // as they are.
 #include "HostPlatform.h"
 #include "Host.h"
+#include "SystemMessage.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -14,34 +14,10 @@
 
 namespace nuv_host {
 
-namespace {
-
-/// Waits until the descriptor is ready for `events`; a non-blocking one would fail at once.
-void waitFor(int descriptor, short events) {
-  pollfd ready{descriptor, events, 0};
-  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
-} // namespace
-
 long writeText(StandardStream stream, std::string_view text) {
   const int descriptor = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
-  while (!text.empty()) {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written > 0)
-      text.remove_prefix(static_cast<std::size_t>(written));
-    else if (written < 0 && errno == EINTR)
-      continue;
-    else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      waitFor(descriptor, POLLOUT);
-    else
-      return written < 0 ? errno : EIO;
-  }
-  return 0;
+  return nuv::platform::writeAll(descriptor, text.data(), text.size());
 }
-
-std::string systemErrorText(long code) { return std::strerror(static_cast<int>(code)); }
 
 bool errorsShareTheOutputTerminal() {
   struct stat output {}, error{};
@@ -55,7 +31,7 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   std::vector<char> folder(256);
   while (getcwd(folder.data(), folder.size()) == nullptr) {
     if (errno != ERANGE) {
-      reason = std::strerror(errno);
+      reason = nuv::platform::systemMessage(errno);
       return std::nullopt;
     }
     folder.resize(folder.size() * 2);
@@ -63,25 +39,14 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   return std::string(folder.data()) + "/" + path;
 }
 
-int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
-
-void closeDescriptor(int descriptor) { ::close(descriptor); }
-
-int standardInputDescriptor() { return STDIN_FILENO; }
-
-ByteSource descriptorBytes(int descriptor) {
-  return [descriptor](char* buffer, std::size_t size) {
-    for (;;) {
-      const ssize_t count = ::read(descriptor, buffer, size);
-      if (count >= 0)
-        return ReadResult{static_cast<std::size_t>(count), 0};
-      if (errno == EAGAIN || errno == EWOULDBLOCK)
-        waitFor(descriptor, POLLIN);
-      else if (errno != EINTR)
-        return ReadResult{0, errno};
-    }
-  };
+long openForReading(const std::string& path, NativeHandle& file) {
+  file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return file < 0 ? errno : 0;
 }
+
+void closeFile(NativeHandle file) { ::close(file); }
+
+NativeHandle standardInput() { return STDIN_FILENO; }
 
 std::optional<std::string> standardOutputProblem() {
   if (fcntl(STDOUT_FILENO, F_GETFL) == -1)

@@ -1,14 +1,11 @@
-// Windows: the command line and paths are UTF-16, converted to and from UTF-8 here; the C
-// runtime's text mode is kept away from the bytes the host reads and writes.
+// Windows: the command line and paths are UTF-16, converted to and from UTF-8 here; standard
+// streams carry bytes as they are, a console characters.
 #include "HostPlatform.h"
+#include "FileIo.Windows.h"
 #include "Host.h"
-#include "LastWriteError.Windows.h"
+#include "SystemMessage.h"
 #include "unicode/Utf8.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <io.h>
 #include <vector>
 #include <windows.h>
 
@@ -21,54 +18,17 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-/// 0 when every byte was written, else the error that stopped the writing.
-DWORD writeAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    if (!WriteFile(file, bytes.data(), part, &written, nullptr) || written == 0)
-      return lastWriteError();
-    bytes.remove_prefix(written);
-  }
-  return 0;
-}
-
-/// A console shows characters, not bytes in a code page of its own choosing.
-DWORD writeToConsole(HANDLE console, std::string_view text) {
-  const std::wstring characters = nuv::unicode::wideFromUtf8(text);
-  std::wstring_view rest = characters;
-  while (!rest.empty()) {
-    DWORD written = 0;
-    if (!WriteConsoleW(console, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) || written == 0)
-      return lastWriteError();
-    rest.remove_prefix(written);
-  }
-  return 0;
-}
-
 } // namespace
 
 long writeText(StandardStream stream, std::string_view text) {
   const HANDLE handle = GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
     return ERROR_INVALID_HANDLE;
-  return static_cast<long>(isConsole(handle) ? writeToConsole(handle, text) : writeAll(handle, text));
-}
-
-std::string systemErrorText(long code) {
-  wchar_t* message = nullptr;
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&message), 0,
-                                      nullptr);
-  std::string text = length > 0 ? nuv::unicode::utf8FromWide(std::wstring_view(message, length)) : "system error";
-  LocalFree(message);
-  // The system's messages are sentences ending in a period and a line break.
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-    text.pop_back();
-  if (!text.empty() && text.back() == '.')
-    text.pop_back();
-  return text + " (error " + std::to_string(static_cast<unsigned long>(code)) + ")";
+  if (!isConsole(handle))
+    return nuv::platform::writeAll(handle, text.data(), text.size());
+  // A console shows characters, not bytes in a code page of its own choosing.
+  const std::wstring characters = nuv::unicode::wideFromUtf8(text);
+  return nuv::platform::writeAllToConsole(handle, characters.data(), characters.size());
 }
 
 bool errorsShareTheOutputTerminal() {
@@ -81,32 +41,24 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   std::wstring fullPath(size, L'\0');
   const DWORD length = size == 0 ? 0 : GetFullPathNameW(widePath.c_str(), size, fullPath.data(), nullptr);
   if (length == 0 || length >= size) {
-    reason = systemErrorText(static_cast<long>(GetLastError()));
+    reason = nuv::platform::systemMessage(static_cast<long>(GetLastError()));
     return std::nullopt;
   }
   fullPath.resize(length);
   return nuv::unicode::utf8FromWide(fullPath);
 }
 
-int openForReading(const std::string& path) {
-  return _wopen(nuv::unicode::wideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+long openForReading(const std::string& path, NativeHandle& file) {
+  // Not inherited by a command the host starts; others may go on writing or removing it.
+  file = CreateFileW(nuv::unicode::wideFromUtf8(path).c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? static_cast<long>(GetLastError()) : 0;
 }
 
-void closeDescriptor(int descriptor) { _close(descriptor); }
+void closeFile(NativeHandle file) { CloseHandle(file); }
 
-int standardInputDescriptor() {
-  // Text mode would turn CRLF into LF, which the grammar does itself, and end the input
-  // at the first Ctrl-Z byte.
-  _setmode(0, _O_BINARY);
-  return 0;
-}
-
-ByteSource descriptorBytes(int descriptor) {
-  return [descriptor](char* buffer, std::size_t size) {
-    const int count = _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
-    return count >= 0 ? ReadResult{static_cast<std::size_t>(count), 0} : ReadResult{0, errno};
-  };
-}
+NativeHandle standardInput() { return GetStdHandle(STD_INPUT_HANDLE); }
 
 std::optional<std::string> standardOutputProblem() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -2,12 +2,11 @@
 
 #include "Command.h"
 #include "Host.h"
-#include "HostPlatform.h"
+#include "SystemMessage.h"
 #include "TextLines.h"
 #include "unicode/Utf8.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace nuv_host {
@@ -69,37 +68,36 @@ std::string failureReport(const std::string& program, const CommandOutcome& outc
 bool showOutput(const std::string& program, OutputSpool& spool, HostOutput& output) {
   LineReader lines(spool.readBack());
   bool shown = true;
-  const int readError = readTextLines(lines, [&](const WideText& line) {
+  const long readError = readTextLines(lines, [&](const std::wstring& line) {
     shown = output.logMessage(Level::Debug, line.c_str());
     return shown;
   });
   if (readError != 0)
-    output.report("cannot read back the output of " + program + ": " + systemErrorText(readError));
+    output.report("cannot read back the output of " + program + ": " + nuv::platform::systemMessage(readError));
   return shown;
 }
 
 } // namespace
 
-int runStep(const RunOptions& run, HostOutput& output) {
+int runStep(const RunMode& run, HostOutput& output) {
   const std::string& program = run.command.front();
-  std::string reason;
-  const std::unique_ptr<OutputSpool> spool = OutputSpool::create(reason);
-  if (!spool) {
-    output.report("cannot make a file to keep the output of " + program + " in: " + reason);
+  OutputSpool spool;
+  if (!spool.isOpen()) {
+    output.report("cannot make a file to keep the output of " + program + " in: " + spool.reason());
     return hostFailure;
   }
   // A message that cannot be shown is a step nobody would see: the command is not run.
   if (!output.logMessage(run.level, nuv::unicode::wideFromUtf8(run.message).c_str()))
     return hostFailure;
-  const CommandOutcome outcome = runCapturingOutput(run.command, *spool);
+  const CommandOutcome outcome = runCapturingOutput(run.command, spool);
   const bool success = succeeded(outcome);
   const int status = statusOf(outcome);
   const int statusIfUnshown = success ? static_cast<int>(hostFailure) : status;
   if (!output.log(ResultEvent{success}))
     return statusIfUnshown;
-  if (spool->firstError() != 0)
-    output.report("some output of " + program + " was lost: " + systemErrorText(spool->firstError()));
-  if ((!success || run.showOutput) && !showOutput(program, *spool, output))
+  if (spool.firstError() != 0)
+    output.report("some output of " + program + " was lost: " + nuv::platform::systemMessage(spool.firstError()));
+  if ((!success || run.showOutput) && !showOutput(program, spool, output))
     return statusIfUnshown;
   if (!success)
     output.report(failureReport(program, outcome));

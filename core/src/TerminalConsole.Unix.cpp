@@ -21,7 +21,7 @@ TPoint<long> TerminalConsole::terminalSize() {
     return *sizeInEvent;
   winsize size{};
   TPoint<long> cells{fallbackColumns, fallbackRows};
-  if (os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+  if (platform::os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     cells = {size.ws_col, size.ws_row};
   cursor.followWidth(cells.x);
   if (inEvent)

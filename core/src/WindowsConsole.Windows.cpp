@@ -1,6 +1,7 @@
 #include "WindowsConsole.Windows.h"
 
-#include "WriteErrors.Windows.h"
+#include "FileIo.Windows.h"
+#include "WriteErrors.h"
 #include "unicode/ShownText.h"
 #include "unicode/WideEncoding.h"
 
@@ -28,17 +29,8 @@ void WindowsConsole::put(char32_t c) {
 }
 
 void WindowsConsole::writeOut() {
-  const wchar_t* next = chunk;
-  DWORD left = static_cast<DWORD>(used);
-  DWORD written = 0;
-  while (left > 0) {
-    if (!WriteConsoleW(standardOutput(), next, left, &written, nullptr) || written == 0) {
-      noteLastWriteError();
-      break;
-    }
-    next += written;
-    left -= written;
-  }
+  if (const long error = platform::writeAllToConsole(standardOutput(), chunk, used))
+    noteWriteError(error);
   used = 0;
 }
 

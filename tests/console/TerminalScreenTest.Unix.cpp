@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using nuv::platform::executablePath;
+
 namespace {
 
 using Colour = VirtualTerminal::Colour;

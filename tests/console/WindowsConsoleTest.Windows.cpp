@@ -13,6 +13,8 @@
 #include <vector>
 #include <windows.h>
 
+using nuv::platform::executablePath;
+
 namespace {
 
 constexpr SHORT columns = 80;

@@ -6,6 +6,9 @@
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 int main() {
   fake::echoCallsToStandardOutput();
   DynamicLibrary module(executableDirectory() + "../bin/" + NUV_CONSOLELOG_FILE);

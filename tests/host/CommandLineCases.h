@@ -6,9 +6,9 @@
 
 #include "CommandLine.h"
 
-#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace command_line_cases {
@@ -35,41 +35,45 @@ inline void PrintTo(const UsageErrorCase& c, std::ostream* out) { *out << c.name
 inline HostOptions withModules(std::vector<std::string> paths, std::string input = "") {
   HostOptions options;
   options.modulePaths = std::move(paths);
-  options.inputPath = std::move(input);
+  options.mode = nuv_host::ReplayMode{std::move(input)};
   return options;
 }
 
-inline HostOptions with(std::initializer_list<bool HostOptions::*> flags) {
+inline HostOptions inMode(nuv_host::Mode mode, bool keepLoaded = false) {
   HostOptions options;
-  for (bool HostOptions::*flag : flags)
-    options.*flag = true;
+  options.mode = std::move(mode);
+  options.keepLoaded = keepLoaded;
   return options;
 }
 
-inline nuv_host::RunOptions step(std::string message, std::vector<std::string> command,
-                                 nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
+inline nuv_host::RunMode step(std::string message, std::vector<std::string> command,
+                              nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
   return {level, showOutput, std::move(message), std::move(command)};
 }
 
-inline HostOptions running(nuv_host::RunOptions run, std::vector<std::string> modules = {}) {
+inline HostOptions running(nuv_host::RunMode run, std::vector<std::string> modules = {}) {
   HostOptions options = withModules(std::move(modules));
-  options.run = std::move(run);
+  options.mode = std::move(run);
   return options;
 }
+
+inline const nuv_host::HelpMode helpMode{};
+inline const nuv_host::VersionMode versionMode{};
 
 inline const std::vector<ParsedCase> optionCases{
     {"NothingReadsStandardInputWithTheDefaultModule", {}, HostOptions{}},
     {"InputFile", {"events.txt"}, withModules({}, "events.txt")},
-    {"Demo", {"--demo"}, with({&HostOptions::demo})},
-    {"KeepLoaded", {"--keep-loaded"}, with({&HostOptions::keepLoaded})},
-    {"Help", {"--help"}, with({&HostOptions::help})},
-    {"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, with({&HostOptions::help})},
-    {"HelpAfterAnOptionEndsTheReading", {"--demo", "--help", "--bogus"}, with({&HostOptions::demo, &HostOptions::help})},
+    {"Demo", {"--demo"}, inMode(nuv_host::DemoMode{})},
+    {"KeepLoaded", {"--keep-loaded"}, inMode(nuv_host::ReplayMode{}, true)},
+    {"KeepLoadedWithTheDemo", {"--demo", "--keep-loaded"}, inMode(nuv_host::DemoMode{}, true)},
+    {"Help", {"--help"}, inMode(helpMode)},
+    {"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, inMode(helpMode)},
+    {"HelpAfterAModeEndsTheReading", {"--demo", "--help", "--bogus"}, inMode(helpMode)},
     {"ModulesInOrder", {"--module", "b.so", "in.txt", "--module", "/a.so"}, withModules({"b.so", "/a.so"}, "in.txt")},
     {"ModulePathLookingLikeAnOption", {"--module", "--demo"}, withModules({"--demo"})},
-    {"Version", {"--version"}, with({&HostOptions::version})},
-    {"VersionEndsTheReading", {"--version", "--bogus"}, with({&HostOptions::version})},
-    {"VersionBeforeHelpWins", {"--version", "--help"}, with({&HostOptions::version})},
+    {"Version", {"--version"}, inMode(versionMode)},
+    {"VersionEndsTheReading", {"--version", "--bogus"}, inMode(versionMode)},
+    {"VersionBeforeHelpWins", {"--version", "--help"}, inMode(versionMode)},
 };
 
 inline const std::vector<ParsedCase> runCases{
@@ -84,9 +88,14 @@ inline const std::vector<ParsedCase> runCases{
     {"MessageStartingWithOneDash", {"run", "-x", "--", "c"}, running(step("-x", {"c"}))},
     {"EmptyMessage", {"run", "", "--", "c"}, running(step("", {"c"}))},
     {"EmptyCommand", {"run", "m", "--", ""}, running(step("m", {""}))},
-    {"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, with({&HostOptions::help})},
+    {"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, inMode(helpMode)},
     {"AFileNamedRunIsGivenAsAPath", {"./run"}, withModules({}, "./run")},
 };
+
+/// What the usage error says when two arguments each choose a mode.
+inline std::string twoModes(const std::string& first, const std::string& second) {
+  return "one of FILE, --demo and run at most, yet both \"" + first + "\" and \"" + second + "\" were named";
+}
 
 inline const std::vector<UsageErrorCase> usageErrorCases{
     {"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
@@ -95,9 +104,9 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"ModuleWithoutPath", {"--module"}, "--module needs a path"},
     {"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path"},
     {"EmptyInputFileName", {""}, "the input file's name is empty"},
-    {"TwoInputFiles", {"a.txt", "b.txt"}, "one input file at most, yet both \"a.txt\" and \"b.txt\" were named"},
-    {"DemoAfterAnInputFile", {"a.txt", "--demo"}, "--demo reads no input file, yet \"a.txt\" was named"},
-    {"DemoBeforeAnInputFile", {"--demo", "a.txt"}, "--demo reads no input file, yet \"a.txt\" was named"},
+    {"TwoInputFiles", {"a.txt", "b.txt"}, twoModes("a.txt", "b.txt")},
+    {"DemoAfterAnInputFile", {"a.txt", "--demo"}, twoModes("a.txt", "--demo")},
+    {"DemoBeforeAnInputFile", {"--demo", "a.txt"}, twoModes("--demo", "a.txt")},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option \"--bogus\""},
     {"RunAlone", {"run"}, "run needs a MESSAGE, \"--\" and a command"},
     {"RunWithoutSeparator", {"run", "m"}, "run needs \"--\" and a command after MESSAGE"},
@@ -109,8 +118,8 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"RunWithUnknownLevel", {"run", "--level", "loud", "m", "--", "c"},
      "--level needs one of error, warning, info or debug"},
     {"RunWithLevelMissing", {"run", "--level"}, "--level needs one of error, warning, info or debug"},
-    {"RunAfterAnInputFile", {"a.txt", "run"}, "one input file at most, yet both \"a.txt\" and \"run\" were named"},
-    {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, "--demo and run cannot go together"},
+    {"RunAfterAnInputFile", {"a.txt", "run"}, twoModes("a.txt", "run")},
+    {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, twoModes("--demo", "run")},
 };
 
 /// The rows whose command line asks for --help or --version, which the host answers alone.
@@ -118,7 +127,8 @@ inline std::vector<ParsedCase> helpAndVersionCases() {
   std::vector<ParsedCase> cases;
   for (const std::vector<ParsedCase>* table : {&optionCases, &runCases}) {
     for (const ParsedCase& c : *table) {
-      if (c.expected.help || c.expected.version)
+      if (std::holds_alternative<nuv_host::HelpMode>(c.expected.mode) ||
+          std::holds_alternative<nuv_host::VersionMode>(c.expected.mode))
         cases.push_back(c);
     }
   }

@@ -16,27 +16,27 @@ using namespace command_line_cases;
 using nuv_host::parseCommandLine;
 using nuv_host::UsageError;
 
+std::string describe(const nuv_host::ReplayMode& replay) { return "replay \"" + replay.inputPath + "\""; }
+std::string describe(const nuv_host::DemoMode&) { return "demo"; }
+std::string describe(const nuv_host::HelpMode&) { return "help"; }
+std::string describe(const nuv_host::VersionMode&) { return "version"; }
+
+std::string describe(const nuv_host::RunMode& run) {
+  std::string text = "run level " + std::to_string(static_cast<int>(run.level)) + (run.showOutput ? " show-output" : "") +
+                     " message \"" + run.message + "\" command [";
+  for (const std::string& argument : run.command)
+    text += " \"" + argument + "\"";
+  return text + " ]";
+}
+
 std::string describe(const HostOptions& options) {
   std::string text = "modules [";
   for (const std::string& path : options.modulePaths)
     text += " " + path;
-  text += " ] input \"" + options.inputPath + "\"";
-  if (options.demo)
-    text += " demo";
+  text += " ]";
   if (options.keepLoaded)
     text += " keep-loaded";
-  if (options.help)
-    text += " help";
-  if (options.version)
-    text += " version";
-  if (const auto& run = options.run) {
-    text += " run level " + std::to_string(static_cast<int>(run->level)) + (run->showOutput ? " show-output" : "") +
-            " message \"" + run->message + "\" command [";
-    for (const std::string& argument : run->command)
-      text += " \"" + argument + "\"";
-    text += " ]";
-  }
-  return text;
+  return text + " " + std::visit([](const auto& mode) { return describe(mode); }, options.mode);
 }
 
 class CommandLineOptions : public ::testing::TestWithParam<ParsedCase> {};

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <random>
 
+using nuv::platform::executableDirectory;
+
 namespace host_testing {
 
 const std::string testsFolder = executableDirectory();

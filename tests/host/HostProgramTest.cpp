@@ -6,12 +6,15 @@
 #include "Demo.h"
 #include "DemoText.h"
 #include "HostProcess.h"
+#include "LineReader.h"
 #include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -196,14 +199,18 @@ TEST(HostInput, FileThatIsNotTextIsReportedLineByLineAndShownSafely) {
   }
 }
 
-TEST(HostInput, ReplaysALineOfOneMebibyte) {
-  std::string text;
-  while (text.size() < (1u << 20))
-    text += "0123456789 caf\xC3\xA9 ";
+TEST(HostInput, ReplaysALongLineAsOneMessageAPieceLosingNothing) {
+  // The first piece would end inside the "\xC3\xA9" that starts the second, the last is
+  // followed by the line's "\r\n".
+  const std::size_t piece = nuv_host::longestLinePiece;
+  const std::string first(piece - 6, 'a');
+  const std::string second = "\xC3\xA9" + std::string(piece - 2, 'b');
+  const std::string third(piece, 'c');
 
-  const HostRun run = runHost({}, "info " + text + "\nresult ok\n");
+  const HostRun run = runHost({}, "info " + first + second + third + "\r\nresult ok\n");
 
-  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok + "\n") << "output of " << run.output.size() << " bytes";
+  EXPECT_TRUE(run.output == "\n" + first + "\n" + second + "\n" + third + "\n" + spaces(56) + ok + "\n")
+      << "output of " << run.output.size() << " bytes";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -242,7 +249,8 @@ TEST_P(HelpOrVersion, IsPrintedOnStandardOutputAndNothingElseIsDone) {
   options.standardInput = "info not replayed\n";
   const testing_support::ChildResult run = testing_support::runProgram(hostFile, GetParam().arguments, options);
 
-  EXPECT_EQ(run.standardOutput, GetParam().expected.help ? nuv_host::usageText() : "nuv_host " NUV_VERSION "\n");
+  const bool printsHelp = std::holds_alternative<nuv_host::HelpMode>(GetParam().expected.mode);
+  EXPECT_EQ(run.standardOutput, printsHelp ? nuv_host::usageText() : "nuv_host " NUV_VERSION "\n");
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -342,25 +350,63 @@ TEST(HostOutput, AFileSizeLimitEndsTheReplayWithStatus2AndTheFileCutAtTheLimit) 
   EXPECT_EQ(run.output.size(), 4096u);
 }
 
-// --- Lines too long to hold ------------------------------------------------------------------
+// --- Lines of any length in little memory ------------------------------------------------
 
-struct MemoryCase {
+/// A limit on the address space far below what a 100 MiB line would take held whole.
+testing_support::ChildOptions littleMemory() {
+  testing_support::ChildOptions options;
+  options.addressSpaceLimit = 256ull << 20;
+  return options;
+}
+
+const std::size_t piecesOfTheLongLine = 100;
+
+TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  const std::size_t piece = nuv_host::longestLinePiece;
+  const std::string line = "info " + std::string(piecesOfTheLongLine * piece, 'x');
+
+  const HostRun run = runHost({}, "info before\n" + line + "\ninfo after\nresult ok\n", littleMemory());
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string start = "\nbefore\n";
+  const std::string end = "\nafter" + spaces(51) + ok + "\n";
+  ASSERT_GT(run.output.size(), start.size() + end.size());
+  EXPECT_EQ(run.output.substr(0, start.size()), start);
+  EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
+  const std::string_view text =
+      std::string_view(run.output).substr(start.size(), run.output.size() - end.size() - start.size());
+  EXPECT_EQ(text.find_first_not_of("x\n"), std::string_view::npos);
+  // The first piece's text is 5 bytes short, for "info ", and 5 bytes are left for the last.
+  std::vector<std::size_t> rows;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t rowEnd = std::min(text.find('\n', at), text.size());
+    rows.push_back(rowEnd - at);
+    at = rowEnd + 1;
+  }
+  std::vector<std::size_t> expected(piecesOfTheLongLine - 1, piece);
+  expected.insert(expected.begin(), piece - 5);
+  expected.push_back(5);
+  EXPECT_EQ(rows, expected);
+}
+
+struct RejectedLineCase {
   const char* name;
   std::string line;
   std::string reason;
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RejectedLineCase& c, std::ostream* out) { *out << c.name; }
 
-class LineBeyondMemory : public ::testing::TestWithParam<MemoryCase> {};
+class LongRejectedLine : public ::testing::TestWithParam<RejectedLineCase> {};
 
-TEST_P(LineBeyondMemory, IsRejectedWithItsLengthAndTheLinesAfterItAreReplayed) {
+TEST_P(LongRejectedLine, IsRejectedOnceInLittleMemoryAndTheLinesAfterItAreReplayed) {
   if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
-  testing_support::ChildOptions options;
-  options.addressSpaceLimit = 256ull << 20;
-
-  const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n", options);
+  const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n", littleMemory());
 
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
@@ -368,16 +414,14 @@ TEST_P(LineBeyondMemory, IsRejectedWithItsLengthAndTheLinesAfterItAreReplayed) {
   EXPECT_EQ(run.exitCode, 1);
 }
 
-const std::size_t beyondTheLimit = 150u << 20;
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LineBeyondMemory,
-    ::testing::Values(MemoryCase{"MessageText", "info " + std::string(beyondTheLimit, 'x'),
-                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit + 5) + " bytes)"},
-                      MemoryCase{"EventWord", std::string(beyondTheLimit, 'w'),
-                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit) + " bytes)"},
-                      // What an endless input of zeros, such as /dev/zero, starts with: decided at its first byte.
-                      MemoryCase{"NulBytes", std::string(beyondTheLimit, '\0'), "NUL character at byte 1"}),
+    Cases, LongRejectedLine,
+    ::testing::Values(RejectedLineCase{"EventWord", std::string(piecesOfTheLongLine << 20, 'w'),
+                                       "unknown event word \"" + std::string(32, 'w') +
+                                           "\"... (expected error, warning, info, debug or result)"},
+                      // What an endless input of zeros, such as /dev/zero, starts with.
+                      RejectedLineCase{"NulBytes", std::string(piecesOfTheLongLine << 20, '\0'),
+                                       "NUL character at byte 1"}),
     [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Reports never drive the terminal ----------------------------------------------------

@@ -9,7 +9,7 @@ namespace testing_support {
 
 /// The shipped file of a target built for the same configuration: it lies in the "bin"
 /// folder beside the tests' folders.
-inline std::string shippedFile(const std::string& fileName) { return executableDirectory() + "../bin/" + fileName; }
+inline std::string shippedFile(const std::string& fileName) { return nuv::platform::executableDirectory() + "../bin/" + fileName; }
 
 /// The file name of the console log module of this configuration.
 inline std::string pluginFileName() { return NUV_CONSOLELOG_FILE; }

@@ -21,6 +21,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+using nuv::platform::executablePath;
+
 // The core's calls reach these rather than the C library's: they are exported, as every
 // definition a shared object's call may bind to must be.
 namespace {

@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include <optional>
+#include <utility>
+
 namespace nuv_host {
 
 namespace {
@@ -33,12 +36,13 @@ given), runs COMMAND with its arguments, standard input passed on and standard
 output and standard error captured together in the order written, then logs
 "result ok" when the command exits with status 0 and "result fail" otherwise.
 After a failure, or always with --show-output, each line the command wrote
-follows as a debug message, shown safely. The host exits with the command's
-status: 128+N when signal N ended it, 127 when it is not found, 126 when it
-cannot be run, each with a line on standard error. An interrupt (Ctrl-C) goes
-to the command; the host waits for it to end and shows the failure, also when
-the command then exits with 0 (the host then exits as an interrupted command
-does: 130). An input file named "run" is given as ./run.
+follows as a debug message, shown safely; a line longer than 1 MiB follows in
+pieces, as an input line does. The host exits with the command's status: 128+N
+when signal N ended it, 127 when it is not found, 126 when it cannot be run,
+each with a line on standard error. An interrupt (Ctrl-C) goes to the command;
+the host waits for it to end and shows the failure, also when the command then
+exits with 0 (the host then exits as an interrupted command does: 130). An
+input file named "run" is given as ./run.
 
 Input, one event a line:
   error TEXT  warning TEXT  info TEXT  debug TEXT  result ok  result fail
@@ -46,14 +50,16 @@ The event word starts the line, in lower case, and ends at the first space or
 tab. That one space or tab is dropped and the rest of the line, exactly as it
 stands, is the text; a word with no text logs an empty message. "result" takes
 exactly "ok" or "fail". Lines that are empty or hold only spaces and tabs, and
-lines starting with "#", are skipped. A trailing carriage return is dropped,
-and so is a UTF-8 byte order mark at the very start. Text is UTF-8; invalid
-sequences become U+FFFD. A line with an unknown word, a missing or invalid
-result word, white space before its word or a NUL character is reported on
-standard error with its line number and skipped, and so is a line too long to
-hold in memory (over 256 MiB, or more than memory allows), with its length. A
-line is reported once it has ended: on an endless one, such as /dev/zero gives,
-the host reads on in little memory until interrupted.
+lines starting with "#", are skipped. A carriage return before the line's end is
+dropped, and so is a UTF-8 byte order mark at the very start. Text is UTF-8;
+invalid sequences become U+FFFD. A line with an unknown word, a missing or
+invalid result word, white space before its word or a NUL character is reported
+on standard error with its line number and skipped.
+
+A line longer than 1 MiB (1048576 bytes) is read in pieces of at most that, each
+ending between two characters, so that a line of any length takes a few MiB of
+memory: a message's line is logged as one message a piece, all at its level. A
+NUL in a later piece rejects the rest of the line.
 
 When standard output and standard error are one terminal, the host's reports
 wait until the message row in progress is done, then stand on rows of their
@@ -80,41 +86,56 @@ public:
   explicit ArgumentReader(const std::vector<std::string>& commandLine) : arguments(commandLine) {}
 
   std::variant<HostOptions, UsageError> read() {
-    while (next < arguments.size() && !endsReading()) {
+    while (next < arguments.size() && !readingEnded) {
       if (std::optional<UsageError> error = readNext())
         return *error;
     }
-    if (endsReading())
-      return options;
-    if (options.demo && !options.inputPath.empty())
-      return UsageError{"--demo reads no input file, yet \"" + options.inputPath + "\" was named"};
-    if (options.demo && options.run)
-      return UsageError{"--demo and run cannot go together"};
     return options;
   }
 
 private:
-  bool endsReading() const { return options.help || options.version; }
-
-  /// Takes in the next argument, and the path after it for --module.
+  /// Takes in the next argument, and what follows it for --module and run.
   std::optional<UsageError> readNext() {
     const std::string& argument = arguments[next++];
-    if (argument == "--help")
-      options.help = true;
-    else if (argument == "--version")
-      options.version = true;
-    else if (argument == "--demo")
-      options.demo = true;
-    else if (argument == "--keep-loaded")
+    if (endsReading(argument))
+      return std::nullopt;
+    if (argument == "--keep-loaded") {
       options.keepLoaded = true;
-    else if (argument == "--module")
+      return std::nullopt;
+    }
+    if (argument == "--module")
       return readModulePath();
-    else if (!argument.empty() && argument.front() == '-')
+    if (argument == "--demo")
+      return choose(DemoMode{}, argument);
+    if (!argument.empty() && argument.front() == '-')
       return UsageError{"unknown option \"" + argument + "\""};
-    else if (argument == "run" && options.inputPath.empty())
-      return readRun();
+    if (argument == "run")
+      return readRun(argument);
+    if (argument.empty())
+      return UsageError{"the input file's name is empty"};
+    return choose(ReplayMode{argument}, argument);
+  }
+
+  /// Takes "--help" or "--version", which end the reading wherever they stand before a
+  /// run's command; false for any other argument.
+  bool endsReading(const std::string& argument) {
+    if (argument == "--help")
+      options.mode = HelpMode{};
+    else if (argument == "--version")
+      options.mode = VersionMode{};
     else
-      return readInputPath(argument);
+      return false;
+    readingEnded = true;
+    return true;
+  }
+
+  /// Takes the mode that `argument` asks for, the one such argument the command line has.
+  std::optional<UsageError> choose(Mode mode, const std::string& argument) {
+    if (modeArgument)
+      return UsageError{"one of FILE, --demo and run at most, yet both \"" + *modeArgument + "\" and \"" + argument +
+                        "\" were named"};
+    options.mode = std::move(mode);
+    modeArgument = argument;
     return std::nullopt;
   }
 
@@ -125,27 +146,16 @@ private:
     return std::nullopt;
   }
 
-  std::optional<UsageError> readInputPath(const std::string& path) {
-    if (path.empty())
-      return UsageError{"the input file's name is empty"};
-    if (!options.inputPath.empty())
-      return UsageError{"one input file at most, yet both \"" + options.inputPath + "\" and \"" + path +
-                        "\" were named"};
-    options.inputPath = path;
-    return std::nullopt;
-  }
-
   /// Takes every argument that is left: run's options, MESSAGE, "--" and the command.
-  std::optional<UsageError> readRun() {
-    RunOptions run;
+  std::optional<UsageError> readRun(const std::string& word) {
+    if (std::optional<UsageError> error = choose(RunMode{}, word))
+      return error;
+    RunMode& run = std::get<RunMode>(options.mode);
     std::optional<std::string> message;
     while (next < arguments.size()) {
       const std::string& argument = arguments[next++];
-      if (argument == "--help" || argument == "--version") {
-        options.help = argument == "--help";
-        options.version = argument == "--version";
+      if (endsReading(argument))
         return std::nullopt;
-      }
       if (argument == "--") {
         if (!message)
           return UsageError{"run needs a MESSAGE before \"--\""};
@@ -154,7 +164,6 @@ private:
         run.message = *message;
         run.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
         next = arguments.size();
-        options.run = std::move(run);
         return std::nullopt;
       }
       if (std::optional<UsageError> error = readRunArgument(argument, run, message))
@@ -165,7 +174,7 @@ private:
 
   /// An option of run, or its MESSAGE. Before MESSAGE, an argument starting with "--" is an
   /// option; any other is the message, so that a message may start with a single "-".
-  std::optional<UsageError> readRunArgument(const std::string& argument, RunOptions& run,
+  std::optional<UsageError> readRunArgument(const std::string& argument, RunMode& run,
                                             std::optional<std::string>& message) {
     if (message)
       return UsageError{"run takes one MESSAGE before \"--\", yet both \"" + *message + "\" and \"" + argument +
@@ -189,6 +198,9 @@ private:
   const std::vector<std::string>& arguments;
   std::size_t next = 0;
   HostOptions options;
+  /// The argument that chose the mode, FILE, "--demo" or "run", once one has.
+  std::optional<std::string> modeArgument;
+  bool readingEnded = false;
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 // The table of system calls that the core's test build makes its calls through
-// (SystemCalls.Unix.h); never part of the shipped core.
+// (SystemCalls.Unix.h); never part of shipped code.
 #include "SystemCalls.Unix.h"
 
 #if !defined(NUV_REPLACEABLE_SYSTEM_CALLS)
 #error "only the core's test build makes its system calls through a table"
 #endif
 
-namespace nuv::detail::os {
+namespace nuv::platform::os {
 
 SystemCalls& replaceableCalls() {
   static SystemCalls calls{::write, ::poll,
@@ -14,4 +14,4 @@ SystemCalls& replaceableCalls() {
   return calls;
 }
 
-} // namespace nuv::detail::os
+} // namespace nuv::platform::os

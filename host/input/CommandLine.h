@@ -3,15 +3,22 @@
 
 #include "Event.h"
 
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace nuv_host {
 
-/// What "run" asks for: log a message, run a command, log how it went.
-struct RunOptions {
+/// Replays the events of a file, or of standard input.
+struct ReplayMode {
+  std::string inputPath; ///< As given; empty for standard input.
+};
+
+/// Replays the built-in sequence (Demo.h).
+struct DemoMode {};
+
+/// "run": logs a message, runs a command, logs how it went.
+struct RunMode {
   Level level = Level::Info;
   /// Show the command's output also when it succeeds.
   bool showOutput = false;
@@ -20,17 +27,21 @@ struct RunOptions {
   std::vector<std::string> command;
 };
 
-/// What the command line asks the host to do.
+/// Prints the help, loading nothing.
+struct HelpMode {};
+
+/// Prints the version, loading nothing.
+struct VersionMode {};
+
+/// The one thing the command line asks the host to do.
+using Mode = std::variant<ReplayMode, DemoMode, RunMode, HelpMode, VersionMode>;
+
+/// What the command line asks for.
 struct HostOptions {
   /// The modules named with --module, in order and as given; empty for the default one.
   std::vector<std::string> modulePaths;
-  /// The file to read events from; empty for standard input.
-  std::string inputPath;
-  bool demo = false;
   bool keepLoaded = false;
-  bool help = false;
-  bool version = false;
-  std::optional<RunOptions> run;
+  Mode mode;
 };
 
 /// A command line the host cannot run.
@@ -41,8 +52,8 @@ struct UsageError {
 /// Reads the arguments (UTF-8, without the program's name). "--help" and "--version" end
 /// the reading: the arguments after them are not looked at. Any other argument starting with
 /// "-" that is no option is an error; the argument after "--module" is its path, whatever it
-/// looks like. The first argument that is no option may be "run", which takes the rest:
-/// its options, MESSAGE, "--" and the command.
+/// looks like. Of FILE, "--demo" and "run" one at most chooses the mode, replaying standard
+/// input without them; "run" takes the rest: its options, MESSAGE, "--" and the command.
 std::variant<HostOptions, UsageError> parseCommandLine(const std::vector<std::string>& arguments);
 
 /// The text --help prints: the options, "run", the input grammar and the exit statuses.

@@ -1,9 +1,8 @@
 #ifndef NUV_HOST_EVENT_H
 #define NUV_HOST_EVENT_H
 
-#include "WideText.h"
-
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -28,7 +27,7 @@ inline std::optional<Level> levelNamed(std::string_view word) {
 /// A message for the log at one level.
 struct MessageEvent {
   Level level;
-  WideText text;
+  std::wstring text;
 };
 
 /// The outcome of the operation the messages before it told of.

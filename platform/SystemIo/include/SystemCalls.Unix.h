@@ -1,18 +1,19 @@
-#ifndef NUV_CORE_SYSTEMCALLS_UNIX_H
-#define NUV_CORE_SYSTEMCALLS_UNIX_H
+#ifndef NUV_PLATFORM_SYSTEMCALLS_UNIX_H
+#define NUV_PLATFORM_SYSTEMCALLS_UNIX_H
 
-// The system calls through which the POSIX console reaches its output: write(2), poll(2),
-// and getWindowSize, the terminal's columns and rows (ioctl TIOCGWINSZ). The shipped core
-// makes them directly. The core's test build (NUV_REPLACEABLE_SYSTEM_CALLS, set on
-// nuv_core_static alone) makes them through a table that a test may replace, to have writes
-// cut short, interrupted or refused, or the terminal report another size; the table lies in
-// ReplaceableSystemCalls.Unix.cpp, compiled into that build only.
+// The system calls through which output reaches a POSIX file or terminal: write(2), poll(2),
+// and getWindowSize, the terminal's columns and rows (ioctl TIOCGWINSZ). Shipped code makes
+// them directly. The core's test build (NUV_REPLACEABLE_SYSTEM_CALLS, set by
+// nuv_system_io_replaceable, which only nuv_core_static links) makes them through a table
+// that a test may replace, to have writes cut short, interrupted or refused, or the terminal
+// report another size; the table lies in ReplaceableSystemCalls.Unix.cpp, compiled into that
+// build only.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace nuv::detail::os {
+namespace nuv::platform::os {
 
 #if defined(NUV_REPLACEABLE_SYSTEM_CALLS)
 
@@ -41,6 +42,6 @@ inline int getWindowSize(int descriptor, winsize* size) { return ::ioctl(descrip
 
 #endif
 
-} // namespace nuv::detail::os
+} // namespace nuv::platform::os
 
 #endif

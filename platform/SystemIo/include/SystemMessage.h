@@ -1,0 +1,15 @@
+#ifndef NUV_PLATFORM_SYSTEMMESSAGE_H
+#define NUV_PLATFORM_SYSTEMMESSAGE_H
+
+#include <string>
+
+namespace nuv::platform {
+
+/// The system's words for one of its error codes (errno on POSIX, GetLastError on Windows),
+/// in one line of UTF-8 without a closing period; on Windows followed by " (error N)", as
+/// its messages are looked up by number.
+std::string systemMessage(long code);
+
+} // namespace nuv::platform
+
+#endif
