@@ -51,6 +51,8 @@ TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) 
 
 /// The row of the message "Step", up to its tag.
 const std::string stepRow = "\nStep" + spaces(52);
+/// ESC as the console shows it.
+const std::string visibleEscape = "\xE2\x90\x9B";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOutcome,
@@ -64,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                     stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\xE2\x90\x8D\n",
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
-                    stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"}),
+                    stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"},
+        OutcomeCase{"FailsShowingItsTextWithoutColoursAndOtherSequencesSafely", {"write-colours"}, 1,
+                    stepRow + fail + "\nred bold " + visibleEscape + "]2;title\xE2\x90\x87 " + visibleEscape + "[2J " +
+                        visibleEscape + "[?25l " + visibleEscape + "[>4;2m end\n",
+                    " exited with status 1"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
@@ -111,26 +117,78 @@ TEST(Run, HandsEveryArgumentOnAsItIs) {
 
 // --- Output of any size -------------------------------------------------------------------
 
-TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
-  constexpr std::size_t lines = 100;
+/// Lines of write-lines, one a row, each after a row break.
+std::string shownLines(std::size_t first, std::size_t end, std::size_t length) {
+  std::string shown;
+  shown.reserve((end - first) * (length + 1));
+  for (std::size_t i = first; i < end; ++i)
+    shown += "\n" + test_command::lineText(i, length);
+  return shown;
+}
+
+std::string leftOut(std::size_t lines, std::size_t bytes) {
+  return "\n... " + std::to_string(lines) + " lines (" + std::to_string(bytes) + " bytes) left out ...";
+}
+
+struct KeptCase {
+  const char* name;
+  Arguments options;
+  std::string shown; ///< After the step's row.
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+class HundredMebibytes : public ::testing::TestWithParam<KeptCase> {};
+
+// Lines of a MiB each: the first MiB is line 0, the last 16 MiB are lines 84 to 99.
+TEST_P(HundredMebibytes, AreReadWithoutHoldingThemAndKeptAsAsked) {
   constexpr std::size_t lineLength = (1 << 20) - 1;
   testing_support::ChildOptions options;
   if (!testing_support::sanitized)
     options.addressSpaceLimit = 256ull << 20; // Far less than the output would take held in memory.
 
-  const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),
-                              "", options);
+  const HostRun run =
+      runHost(runCommand(GetParam().options, "Big", {"write-lines", "100", std::to_string(lineLength), "1"}), "", options);
 
-  std::string expected = "\nBig" + spaces(53) + fail;
-  expected.reserve(lines * (lineLength + 1) + 100);
-  for (std::size_t i = 0; i < lines; ++i)
-    expected += "\n" + test_command::lineText(i, lineLength);
-  expected += "\n";
+  const std::string expected = "\nBig" + spaces(53) + fail + GetParam().shown + "\n";
   EXPECT_TRUE(run.output == expected) << "output of " << run.output.size() << " bytes, " << expected.size()
                                       << " expected";
   EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " exited with status 1\n");
   EXPECT_EQ(run.exitCode, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HundredMebibytes,
+    ::testing::Values(KeptCase{"TheFirstAndTheLastByDefault", {},
+                               shownLines(0, 1, (1 << 20) - 1) + leftOut(83, 83 << 20) +
+                                   shownLines(84, 100, (1 << 20) - 1)},
+                      KeptCase{"EveryByteWhenAskedToKeepThemAll", {"--keep-output", "100M"},
+                               shownLines(0, 100, (1 << 20) - 1)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+class KeptOutput : public ::testing::TestWithParam<KeptCase> {};
+
+// Ten lines of ten bytes: "line 0 abc" to "line 9 abc", each with its line end.
+TEST_P(KeptOutput, IsWholeLinesFromTheStartAndTheEndAndSaysWhatWasLeftOut) {
+  const HostRun run = runHost(runCommand(GetParam().options, "Kept", {"write-lines", "10", "9", "1"}));
+
+  EXPECT_EQ(run.output, "\nKept" + spaces(52) + fail + GetParam().shown + "\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptOutput,
+    ::testing::Values(KeptCase{"AllOfIt", {"--keep-output", "100"}, shownLines(0, 10, 9)},
+                      // Twenty bytes of the start, twenty of the end.
+                      KeptCase{"LinesThatFitExactly", {"--keep-output", "40"},
+                               shownLines(0, 2, 9) + leftOut(6, 60) + shownLines(8, 10, 9)},
+                      // A line cut at either end is left out whole.
+                      KeptCase{"LinesCutAtTheStart", {"--keep-output", "39"},
+                               shownLines(0, 1, 9) + leftOut(7, 70) + shownLines(8, 10, 9)},
+                      KeptCase{"LinesCutAtTheEnd", {"--keep-output", "38"},
+                               shownLines(0, 1, 9) + leftOut(8, 80) + shownLines(9, 10, 9)},
+                      KeptCase{"Nothing", {"--keep-output", "0"}, leftOut(10, 100)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
   const std::size_t length = 3 * (1 << 20) + 5;
