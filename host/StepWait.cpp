@@ -49,7 +49,7 @@ public:
       due = std::min(due, started + limit->length);
     if (endBy && !killed)
       due = std::min(due, exited ? std::min(*endBy, now + leftoverInterval) : *endBy);
-    if (readBy)
+    if (readBy && !outputEnded && !stoppedReading)
       due = std::min(due, *readBy);
     if (redrawing && !exited)
       due = std::min(due, now + redrawInterval);

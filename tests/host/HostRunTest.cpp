@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,124 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
                                 line.substr(part, part) + "\n" + line.substr(2 * part, part) + "\n" +
                                 line.substr(3 * part) + "\n")
       << "output of " << run.output.size() << " bytes";
+}
+
+// --- The time a step took ----------------------------------------------------------------
+
+struct TimeCase {
+  const char* name;
+  long milliseconds;
+  Arguments options;
+  std::string message;
+  std::string row; ///< What the file holds.
+};
+
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
+
+class StepTime : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(StepTime, StandsBehindTheMessageAndTheTagFollowsWhereItEnds) {
+  const HostRun run =
+      runHostWithStepTime(GetParam().milliseconds, runCommand(GetParam().options, GetParam().message, {"exit", "0"}));
+
+  EXPECT_EQ(run.output, GetParam().row);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+const std::string messageOf44(44, 'm');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepTime,
+    ::testing::Values(
+        TimeCase{"NoneUnderASecond", 999, {}, "Step", "\nStep" + spaces(52) + ok + "\n"},
+        TimeCase{"TenthsOfASecond", 1300, {}, "Step", "\nStep (1.3 s)" + spaces(44) + ok + "\n"},
+        TimeCase{"Seconds", 14000, {}, "Step", "\nStep (14 s)" + spaces(45) + ok + "\n"},
+        TimeCase{"Minutes", 125000, {}, "Step", "\nStep (2 min 05 s)" + spaces(39) + ok + "\n"},
+        TimeCase{"Hours", 3720000, {}, "Step", "\nStep (1 h 02 min)" + spaces(39) + ok + "\n"},
+        TimeCase{"SendingTheTagToTheNextRow", 1300, {}, messageOf44,
+                 "\n" + messageOf44 + " (1.3 s)\n" + spaces(56) + ok + "\n"},
+        TimeCase{"LeftOutWhenAsked", 14000, {"--no-time"}, "Step", "\nStep" + spaces(52) + ok + "\n"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+/// The step's bytes into a file or a pipe, with the time it shows fixed: no carriage return,
+/// no cursor sequence and no indicator, however long the command runs.
+void expectPlainRow(const std::string& bytes) {
+  EXPECT_EQ(bytes, "\nWaiting (3.0 s)" + spaces(41) + ok + "\n");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
+}
+
+TEST(Run, WritesNoIndicatorIntoAFile) {
+  expectPlainRow(runHostWithStepTime(3000, runCommand({}, "Waiting", {"wait", "600"})).output);
+}
+
+TEST(Run, WritesNoIndicatorIntoAPipe) {
+  testing_support::ChildOptions options;
+  options.environment.push_back(stepTimeVariable(3000));
+  options.workingDirectory = testsFolder;
+  const testing_support::ChildResult run = testing_support::runProgram(
+      fixedClockHostFile, withShippedModule(runCommand({}, "Waiting", {"wait", "600"})), options);
+
+  expectPlainRow(run.standardOutput);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// --- Ending the command -----------------------------------------------------------------
+
+/// The process ids a command wrote to its file, one a line.
+std::vector<std::string> processIds(const std::string& path) {
+  std::vector<std::string> ids;
+  std::istringstream lines(readFile(path));
+  for (std::string id; std::getline(lines, id);)
+    ids.push_back(id);
+  return ids;
+}
+
+/// Whether the process has gone, as nuv_test_command sees it.
+bool isGone(const std::string& processId) {
+  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
+}
+
+struct TimeoutCase {
+  const char* name;
+  std::string command;
+  std::size_t processes; ///< How many process ids it writes.
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.name; }
+
+class RunTimedOut : public ::testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(RunTimedOut, EndsTheCommandAndWhatItStartedAndExitsWith124) {
+  const std::string pidFile = scratchFolder() + "timed out pids";
+  const HostRun run =
+      runHost(runCommand({"--no-time", "--timeout", "0.3"}, "Step", {GetParam().command, pidFile}));
+
+  EXPECT_EQ(run.output, stepRow + fail + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " timed out after 0.3 s\n");
+  EXPECT_EQ(run.exitCode, 124);
+  const std::vector<std::string> ids = processIds(pidFile);
+  ASSERT_EQ(ids.size(), GetParam().processes);
+  for (const std::string& id : ids)
+    EXPECT_TRUE(isGone(id)) << "process " << id << " is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunTimedOut,
+                         ::testing::Values(TimeoutCase{"ACommandThatIgnoresSigterm", "ignore-terminate", 1},
+                                           TimeoutCase{"ACommandThatLeavesAChild", "leave-child", 2}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(Run, StopsReadingSoonAfterTheCommandWhenAProcessItStartedHoldsTheOutput) {
+  const std::string pidFile = scratchFolder() + "holding pid";
+  const HostRun run = runHost(runCommand({"--no-time"}, "Step", {"hold-output", pidFile}));
+
+  EXPECT_EQ(run.output, stepRow + ok + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: a process that " + commandName() +
+                            " started still holds its output; the step ended without it\n");
+  EXPECT_EQ(run.exitCode, 0);
+  for (const std::string& id : processIds(pidFile))
+    testing_support::runProgram(commandFile, {"end-process", id});
 }
 
 // --- Commands that never ran -----------------------------------------------------------------
