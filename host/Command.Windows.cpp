@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace nuv_host {
@@ -184,18 +185,36 @@ CommandProcess::start(const std::vector<std::string>& command) {
     return failureToStart(GetLastError());
   Handle input(inheritableStandardInput());
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.get();
-  startup.hStdOutput = writeEnd.get();
-  startup.hStdError = writeEnd.get();
+  // The command inherits only the handles it is given, never others of the host's that are
+  // inheritable (its own standard output and error as its parent gave them), which a process
+  // the command leaves behind would hold open.
+  HANDLE inherited[2] = {writeEnd.get(), input.get()};
+  const DWORD inheritedCount = input.valid() ? 2 : 1;
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<char> listBytes(listSize);
+  const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize) ||
+      !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, inheritedCount * sizeof(HANDLE),
+                                 nullptr, nullptr))
+    return failureToStart(GetLastError());
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = writeEnd.get();
+  startup.StartupInfo.hStdError = writeEnd.get();
+  startup.lpAttributeList = list;
   std::wstring commandLine = nuv::unicode::wideFromUtf8(windowsCommandLine(command));
   PROCESS_INFORMATION process{};
   // Suspended until it is in its job, so that every process it starts is in the job too.
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                      &startup, &process))
-    return failureToStart(GetLastError());
+  const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                      &startup.StartupInfo, &process);
+  const DWORD startError = GetLastError();
+  DeleteProcThreadAttributeList(list);
+  if (!created)
+    return failureToStart(startError);
   state->process.reset(process.hProcess);
   const Handle thread(process.hThread);
   // Without a job (a system that does not nest them), ending the command ends only itself.

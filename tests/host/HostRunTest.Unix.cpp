@@ -58,8 +58,8 @@ TEST(RunStartedWithSigchldIgnored, StillLearnsHowTheCommandEnded) {
   testing_support::ChildOptions options;
   options.ignoredSignals = {SIGCHLD};
 
-  const HostRun ok = runHost({"run", "Step", "--", commandFile, "exit", "0"}, "", options);
-  const HostRun failed = runHost({"run", "Step", "--", commandFile, "exit", "3"}, "", options);
+  const HostRun ok = runHost({"run", "--no-time", "Step", "--", commandFile, "exit", "0"}, "", options);
+  const HostRun failed = runHost({"run", "--no-time", "Step", "--", commandFile, "exit", "3"}, "", options);
 
   EXPECT_EQ(ok.output, stepRow + host_testing::ok + "\n");
   EXPECT_EQ(ok.errors, "");

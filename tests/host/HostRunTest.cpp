@@ -16,7 +16,11 @@ namespace {
 
 using namespace host_testing;
 
-Arguments runCommand(Arguments options, const std::string& message, const Arguments& command) {
+/// "run" with the options, the message and nuv_test_command with its arguments. Without the
+/// time the step took, unless asked for: a slow machine would show it.
+Arguments runCommand(Arguments options, const std::string& message, const Arguments& command, bool timed = false) {
+  if (!timed)
+    options.insert(options.begin(), "--no-time");
   options.insert(options.begin(), "run");
   options.push_back(message);
   options.push_back("--");
@@ -219,7 +223,7 @@ class StepTime : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(StepTime, StandsBehindTheMessageAndTheTagFollowsWhereItEnds) {
   const HostRun run =
-      runHostWithStepTime(GetParam().milliseconds, runCommand(GetParam().options, GetParam().message, {"exit", "0"}));
+      runHostWithStepTime(GetParam().milliseconds, runCommand(GetParam().options, GetParam().message, {"exit", "0"}, true));
 
   EXPECT_EQ(run.output, GetParam().row);
   EXPECT_EQ(run.errors, "");
@@ -250,7 +254,7 @@ void expectPlainRow(const std::string& bytes) {
 }
 
 TEST(Run, WritesNoIndicatorIntoAFile) {
-  expectPlainRow(runHostWithStepTime(3000, runCommand({}, "Waiting", {"wait", "600"})).output);
+  expectPlainRow(runHostWithStepTime(3000, runCommand({}, "Waiting", {"wait", "600"}, true)).output);
 }
 
 TEST(Run, WritesNoIndicatorIntoAPipe) {
@@ -258,7 +262,7 @@ TEST(Run, WritesNoIndicatorIntoAPipe) {
   options.environment.push_back(stepTimeVariable(3000));
   options.workingDirectory = testsFolder;
   const testing_support::ChildResult run = testing_support::runProgram(
-      fixedClockHostFile, withShippedModule(runCommand({}, "Waiting", {"wait", "600"})), options);
+      fixedClockHostFile, withShippedModule(runCommand({}, "Waiting", {"wait", "600"}, true)), options);
 
   expectPlainRow(run.standardOutput);
   EXPECT_EQ(run.exitCode, 0);
@@ -293,7 +297,7 @@ class RunTimedOut : public ::testing::TestWithParam<TimeoutCase> {};
 TEST_P(RunTimedOut, EndsTheCommandAndWhatItStartedAndExitsWith124) {
   const std::string pidFile = scratchFolder() + "timed out pids";
   const HostRun run =
-      runHost(runCommand({"--no-time", "--timeout", "0.3"}, "Step", {GetParam().command, pidFile}));
+      runHost(runCommand({"--timeout", "0.3"}, "Step", {GetParam().command, pidFile}));
 
   EXPECT_EQ(run.output, stepRow + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " timed out after 0.3 s\n");
@@ -311,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunTimedOut,
 
 TEST(Run, StopsReadingSoonAfterTheCommandWhenAProcessItStartedHoldsTheOutput) {
   const std::string pidFile = scratchFolder() + "holding pid";
-  const HostRun run = runHost(runCommand({"--no-time"}, "Step", {"hold-output", pidFile}));
+  const HostRun run = runHost(runCommand({}, "Step", {"hold-output", pidFile}));
 
   EXPECT_EQ(run.output, stepRow + ok + "\n");
   EXPECT_EQ(run.errors, "nuv_host: a process that " + commandName() +
@@ -325,7 +329,7 @@ TEST(Run, StopsReadingSoonAfterTheCommandWhenAProcessItStartedHoldsTheOutput) {
 
 TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const std::string missing = testsFolder + "no such command";
-  const HostRun run = runHost({"run", "Missing", "--", missing, "x"});
+  const HostRun run = runHost({"run", "--no-time", "Missing", "--", missing, "x"});
 
   EXPECT_EQ(run.output, "\nMissing" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
@@ -338,7 +342,7 @@ TEST(Run, ACommandNotFoundFailsWithStatus127) {
 
 TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   const TemporaryFile text("not a program.txt", "just text\n");
-  const HostRun run = runHost({"run", "Not a program", "--", text.path});
+  const HostRun run = runHost({"run", "--no-time", "Not a program", "--", text.path});
 
   EXPECT_EQ(run.output, "\nNot a program" + spaces(43) + fail + "\n");
   const std::string start = "nuv_host: cannot run " + text.path + ": ";

@@ -113,7 +113,7 @@ TEST_F(HostScreen, RunShowsTheStepItsFailureTheOutputAndWhy) {
 }
 
 TEST_F(HostScreen, RunLogsItsMessageAtTheLevelAsked) {
-  show({"run", "--level", "warning", "Careful", "--", commandFile, "exit", "0"});
+  show({"run", "--no-time", "--level", "warning", "Careful", "--", commandFile, "exit", "0"});
 
   expectRows({"", "Careful" + spaces(49) + ok});
   EXPECT_EQ(terminal.foreground(1, 0), yellow);
@@ -161,7 +161,8 @@ void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 class RunEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(RunEndedBySignal, FailsWithStatus128PlusTheSignal) {
-  const HostRun run = runHost({"run", "Ended", "--", commandFile, "raise", std::to_string(GetParam().signal)});
+  const HostRun run =
+      runHost({"run", "--no-time", "Ended", "--", commandFile, "raise", std::to_string(GetParam().signal)});
 
   EXPECT_EQ(run.output, "\nEnded" + spaces(51) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + commandFile + " was ended by signal " + std::to_string(GetParam().signal) +
