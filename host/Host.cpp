@@ -55,7 +55,7 @@ std::unique_ptr<EventInput> openInput(const std::string& path, HostOutput& outpu
   return std::make_unique<EventInput>(path, file, true);
 }
 
-/// The full path of each module to load: those named, or the default one beside the host.
+/// The full path of each module to load: those named, or the default one from the host's folder.
 std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::string>& named, HostOutput& output) {
   if (named.empty()) {
     // A bare file name would send the loader searching; only the host's own folder will do.

@@ -15,9 +15,10 @@ constexpr char usage[] = R"(Usage: nuv_host [--module PATH]... [--keep-loaded] [
 
 Loads plug-in modules and replays log events through the framework's log, from
 FILE or, without one, from standard input. Without --module it loads
-nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from its own folder, which
-writes each message on a row of its own and each result as a tag. The last row
-is ended when the host ends.
+nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from the folder of the
+framework's libraries (on Linux ../lib from the host's own folder, on Windows
+the host's own folder), which writes each message on a row of its own and each
+result as a tag. The last row is ended when the host ends.
 
 Options:
   --module PATH  load the module at PATH instead; repeat it to load several, in

@@ -496,11 +496,11 @@ TEST(HostModules, MissingModuleEndsTheHostNamingItsPathAndThePlatformsReason) {
 }
 
 TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
-  // The plug-in lies beside the host, where a search would find it; the tests' folder, the
-  // current directory, has none.
+  // The plug-in lies beside the core the host links, where a search would find it; the
+  // tests' folder, the current directory, has none.
   expectLoadFailure(runHost({"--module", fileName(pluginFile)}, "info x\n"), testsFolder + fileName(pluginFile));
 
-  const HostRun run = runHost({"--module", "../bin/" + fileName(pluginFile)}, "info x\n");
+  const HostRun run = runHost({"--module", NUV_LIBRARY_FOLDER + fileName(pluginFile)}, "info x\n");
   EXPECT_EQ(run.output, "\nx\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
