@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <vector>
@@ -71,8 +72,36 @@ std::string systemErrorText(long code) {
   return text + " (error " + std::to_string(static_cast<unsigned long>(code)) + ")";
 }
 
-bool errorsShareTheOutputTerminal() {
-  return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && isConsole(GetStdHandle(STD_ERROR_HANDLE));
+namespace {
+
+/// The file's identity: its volume and its number there. Wine gives it for what the Unix side
+/// opened too, a pipe included, with the volume 0.
+std::optional<FILE_ID_INFO> fileIdentity(HANDLE file) {
+  FILE_ID_INFO identity{};
+  if (!GetFileInformationByHandleEx(file, FileIdInfo, &identity, sizeof identity))
+    return std::nullopt;
+  return identity;
+}
+
+bool sameFile(HANDLE one, HANDLE other) {
+  if (one == other)
+    return true;
+  const std::optional<FILE_ID_INFO> first = fileIdentity(one);
+  const std::optional<FILE_ID_INFO> second = fileIdentity(other);
+  return first && second && GetFileType(one) == GetFileType(other) &&
+         first->VolumeSerialNumber == second->VolumeSerialNumber &&
+         std::memcmp(&first->FileId, &second->FileId, sizeof first->FileId) == 0;
+}
+
+} // namespace
+
+bool errorsGoWhereOutputGoes() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  // A process has one console.
+  if (isConsole(output) || isConsole(error))
+    return isConsole(output) && isConsole(error);
+  return output != nullptr && output != INVALID_HANDLE_VALUE && sameFile(output, error);
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
@@ -112,12 +141,15 @@ std::optional<std::string> standardOutputProblem() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (output == nullptr || output == INVALID_HANDLE_VALUE)
     return "standard output is closed";
-  DWORD written = 0;
-  if (GetFileType(output) == FILE_TYPE_PIPE && !WriteFile(output, "", 0, &written, nullptr) &&
-      (GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE))
-    return "standard output is a pipe whose reader has gone";
   return std::nullopt;
 }
+
+bool isGoneReader(long error) {
+  // Under Wine a pipe of the Unix side whose reader has gone fails with the last.
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+int goneReaderStatus() { return 1; }
 
 } // namespace nuv_host
 

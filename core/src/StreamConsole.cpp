@@ -24,6 +24,11 @@ void StreamConsole::write(std::wstring_view text) {
       });
 }
 
+void StreamConsole::writeFirstRowBreak() {
+  if (!rowEndedAtStart)
+    write(L"\n");
+}
+
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && newAttribute != attribute) {
     char sequence[colourSequenceCapacity];

@@ -49,6 +49,17 @@ void TerminalConsole::write(std::wstring_view text) {
       });
 }
 
+void TerminalConsole::writeFirstRowBreak() {
+  winsize size{};
+  if (os::getWindowSize(file.handle(), &size) != 0 || size.ws_col == 0) {
+    write(L"\n");
+    return;
+  }
+  for (unsigned short column = 0; column < size.ws_col; ++column)
+    out.append(" ", 1);
+  out.append("\r", 1);
+}
+
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && (!attributeShown || newAttribute != attribute)) {
     char sequence[colourSequenceCapacity];

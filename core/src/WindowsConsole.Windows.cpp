@@ -21,6 +21,12 @@ void WindowsConsole::write(std::wstring_view text) {
   writeOut();
 }
 
+void WindowsConsole::writeFirstRowBreak() {
+  CONSOLE_SCREEN_BUFFER_INFO state;
+  if (!GetConsoleScreenBufferInfo(standardOutput(), &state) || state.dwCursorPosition.X != 0)
+    write(L"\n");
+}
+
 void WindowsConsole::put(char32_t c) {
   if (used + unicode::longestWideSequence > chunkSize)
     writeOut();
