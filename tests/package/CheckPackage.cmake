@@ -104,11 +104,23 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL "nuv_host ${VERSION}\n")
                       "expected\n[nuv_host ${VERSION}\n]")
 endif()
 
-execute_process(COMMAND ${run} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+# Into a file, as a log: the core ends the consumer's last row when it exits.
+set(output_file ${WORK_DIR}/consumer-output.txt)
+execute_process(COMMAND ${run} RESULT_VARIABLE status OUTPUT_FILE ${output_file} ERROR_VARIABLE errors)
+file(READ ${output_file} output)
 string(REPEAT " " 14 padding)
-set(expected_output "\nA host built against the installed package${padding}[  OK  ]")
+set(expected_output "A host built against the installed package${padding}[  OK  ]\n")
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL expected_output)
   message(FATAL_ERROR "the consumer ended with ${status}, wrote\n[${output}]\nexpected\n[${expected_output}]\n"
                       "and on standard error\n[${errors}]")
+endif()
+# On a terminal, what comes after it (a shell's prompt) starts a row of its own.
+if(NOT TOOLCHAIN_FILE)
+  execute_process(COMMAND script -qec ${run} /dev/null RESULT_VARIABLE status OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  OK  \\][^\n]*\n$")
+    message(FATAL_ERROR "on a terminal the consumer ended with ${status} and wrote\n[${output}]\n"
+                        "where its last row should end after the tag")
+  endif()
 endif()
 message(STATUS "${archive}: layout and version as expected; a ${CONFIG} consumer built against it logs as expected")
