@@ -83,8 +83,22 @@ std::optional<FILE_ID_INFO> fileIdentity(HANDLE file) {
   return identity;
 }
 
+/// Whether the two handles name one object, as Windows 10 tells of any two (pipes among them);
+/// false where it cannot tell.
+bool sameObject(HANDLE one, HANDLE other) {
+  using Comparison = BOOL(WINAPI*)(HANDLE, HANDLE);
+  const HMODULE kernelBase = GetModuleHandleW(L"kernelbase.dll");
+  const FARPROC found = kernelBase != nullptr ? GetProcAddress(kernelBase, "CompareObjectHandles") : nullptr;
+  Comparison compare = nullptr;
+  static_assert(sizeof compare == sizeof found);
+  std::memcpy(&compare, &found, sizeof compare);
+  return compare != nullptr && compare(one, other);
+}
+
+/// The same file or pipe: one object, or, for what Wine's Unix side opened (a handle of its own
+/// for each descriptor), one file identity.
 bool sameFile(HANDLE one, HANDLE other) {
-  if (one == other)
+  if (one == other || sameObject(one, other))
     return true;
   const std::optional<FILE_ID_INFO> first = fileIdentity(one);
   const std::optional<FILE_ID_INFO> second = fileIdentity(other);
