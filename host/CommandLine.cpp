@@ -13,8 +13,9 @@ constexpr char usage[] = R"(Usage: nuv_host [--module PATH]... [--keep-loaded] [
 Loads plug-in modules and replays log events through the framework's log, from
 FILE or, without one, from standard input. Without --module it loads
 nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from its own folder, which
-writes each message on a row of its own and each result as a tag. The last row
-is ended when the host ends.
+writes each message on a row of its own and each result as a tag. Steps of a
+script compose: a run adds no empty row before its first message where the row
+is ended already, and ends its last row when it exits.
 
 Options:
   --module PATH  load the module at PATH instead; repeat it to load several, in
@@ -55,9 +56,9 @@ hold in memory (over 256 MiB, or more than memory allows), with its length. A
 line is reported once it has ended: on an endless one, such as /dev/zero gives,
 the host reads on in little memory until interrupted.
 
-When standard output and standard error are one terminal, the host's reports
-wait until the message row in progress is done, then stand on rows of their
-own.
+When standard error goes where standard output goes (one terminal, one file,
+one pipe), the host's reports wait until the message row in progress is done,
+then stand on rows of their own.
 
 Colour: a terminal gets colours and cursor moves; a file or a pipe gets plain
 text, the tags padded with spaces. NO_COLOR set and not empty turns colours off
@@ -71,7 +72,8 @@ usage error, an input file that cannot be read, a module that would not load or
 unload, or standard output or standard error refusing what was written (the
 host stops at the first failed write, naming the cause). With "run", the
 command's status as told above, or 2 when it succeeded but its outcome could
-not be shown.
+not be shown. Standard output a pipe whose reader has gone ends the host
+quietly with 141 (on Windows 1), as SIGPIPE ends a writer.
 )";
 
 /// Reads the arguments, in order, into the options.
