@@ -25,8 +25,12 @@ void StreamConsole::write(std::wstring_view text) {
 }
 
 void StreamConsole::writeFirstRowBreak() {
-  if (!rowEndedAtStart)
-    write(L"\n");
+  // What write gives a "\n", without a second use of write's loop, which would cost each
+  // later event its inlining.
+  if (!rowEndedAtStart) {
+    out.append("\n", 1);
+    cursor.advance(U'\n', unboundedRow);
+  }
 }
 
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
