@@ -47,32 +47,26 @@ Checking                                                [  OK  ]
 Done
 EOF
 
-expect_rows() { # NAME FILE
-  if cmp -s "$scratch/expected" "$2"; then
+expect_rows() { # NAME EXPECTED ACTUAL
+  if cmp -s "$2" "$3"; then
     echo "ok: $1"
   else
     echo "FAILED: $1: the rows differ from those expected:"
-    diff "$scratch/expected" "$2"
+    diff "$2" "$3"
     failures=$((failures + 1))
   fi
 }
 
 sh "$scratch/steps.sh" > "$scratch/file" 2>&1
-expect_rows "into a file" "$scratch/file"
+expect_rows "into a file" "$scratch/expected" "$scratch/file"
 
 sh "$scratch/steps.sh" 2>&1 | cat > "$scratch/pipe"
-expect_rows "through a pipe" "$scratch/pipe"
+expect_rows "through a pipe" "$scratch/expected" "$scratch/pipe"
 
 printf 'An earlier run\n' > "$scratch/appended"
 sh "$scratch/steps.sh" >> "$scratch/appended" 2>&1
 { printf 'An earlier run\n'; cat "$scratch/expected"; } > "$scratch/appended-expected"
-if cmp -s "$scratch/appended-expected" "$scratch/appended"; then
-  echo "ok: appended to a file"
-else
-  echo "FAILED: appended to a file:"
-  diff "$scratch/appended-expected" "$scratch/appended"
-  failures=$((failures + 1))
-fi
+expect_rows "appended to a file" "$scratch/appended-expected" "$scratch/appended"
 
 # On the terminal the rows stand from the top, and the cursor at the start of the row after
 # them: the pane shows an empty row there, then nothing.
@@ -82,7 +76,7 @@ tmux -L "$socket" wait-for steps-done
 tmux -L "$socket" capture-pane -p -t test > "$scratch/screen"
 rows=$(wc -l < "$scratch/expected")
 head -n "$rows" "$scratch/screen" > "$scratch/terminal"
-expect_rows "on the Wine console" "$scratch/terminal"
+expect_rows "on the Wine console" "$scratch/expected" "$scratch/terminal"
 if [ -n "$(tail -n +"$((rows + 1))" "$scratch/screen" | tr -d ' \n')" ]; then
   echo "FAILED: on the Wine console: more rows than expected:"
   cat "$scratch/screen"
