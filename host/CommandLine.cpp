@@ -72,8 +72,8 @@ usage error, an input file that cannot be read, a module that would not load or
 unload, or standard output or standard error refusing what was written (the
 host stops at the first failed write, naming the cause). With "run", the
 command's status as told above, or 2 when it succeeded but its outcome could
-not be shown. Standard output a pipe whose reader has gone ends the host
-quietly with 141 (on Windows 1), as SIGPIPE ends a writer.
+not be shown. When standard output is a pipe whose reader has gone, the host
+ends quietly with 141 (1 on Windows), the status of a writer SIGPIPE ended.
 )";
 
 /// Reads the arguments, in order, into the options.
