@@ -50,7 +50,7 @@ TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) 
 }
 
 /// The row of the message "Step", up to its tag.
-const std::string stepRow = "\nStep" + spaces(52);
+const std::string stepRow = "Step" + spaces(52);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOutcome,
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));
 
-  EXPECT_EQ(run.output, "\nListing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
+  EXPECT_EQ(run.output, "Listing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
                             test_command::lineText(1, 8) + "\n" + test_command::lineText(2, 8) + "\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -79,14 +79,14 @@ TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
 TEST(Run, PassesStandardInputOn) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Echo", {"echo-input"}), "first\nsecond\n");
 
-  EXPECT_EQ(run.output, "\nEcho" + spaces(52) + ok + "\nfirst\nsecond\n");
+  EXPECT_EQ(run.output, "Echo" + spaces(52) + ok + "\nfirst\nsecond\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(Run, LogsTheMessageAtTheLevelAskedAndShowsItsControlsSafely) {
   const HostRun run = runHost(runCommand({"--level", "error"}, "a\x1B[2Jb\x07", {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\na\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
+  EXPECT_EQ(run.output, "a\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -94,7 +94,7 @@ TEST(Run, ALongMessageHasItsTagOnTheNextRow) {
   const std::string message(60, 'm');
   const HostRun run = runHost(runCommand({}, message, {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\n" + message + "\n" + spaces(56) + ok + "\n");
+  EXPECT_EQ(run.output, message + "\n" + spaces(56) + ok + "\n");
 }
 
 TEST(Run, HandsEveryArgumentOnAsItIs) {
@@ -104,7 +104,7 @@ TEST(Run, HandsEveryArgumentOnAsItIs) {
 
   const HostRun run = runHost(runCommand({"--show-output"}, "Arguments", command));
 
-  EXPECT_EQ(run.output, "\nArguments" + spaces(47) + ok +
+  EXPECT_EQ(run.output, "Arguments" + spaces(47) + ok +
                             "\na b\nsay \"hi\"\nback\\\nback\\\\\"quote\n\ntab\tin\ncaf\xC3\xA9\n-x\n--\n");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -121,7 +121,7 @@ TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
   const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),
                               "", options);
 
-  std::string expected = "\nBig" + spaces(53) + fail;
+  std::string expected = "Big" + spaces(53) + fail;
   expected.reserve(lines * (lineLength + 1) + 100);
   for (std::size_t i = 0; i < lines; ++i)
     expected += "\n" + test_command::lineText(i, lineLength);
@@ -138,7 +138,7 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
 
   const std::string line = test_command::lineText(0, length);
   const std::size_t part = 1 << 20;
-  EXPECT_TRUE(run.output == "\nUnended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
+  EXPECT_TRUE(run.output == "Unended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
                                 line.substr(part, part) + "\n" + line.substr(2 * part, part) + "\n" +
                                 line.substr(3 * part) + "\n")
       << "output of " << run.output.size() << " bytes";
@@ -150,7 +150,7 @@ TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const std::string missing = testsFolder + "no such command";
   const HostRun run = runHost({"run", "Missing", "--", missing, "x"});
 
-  EXPECT_EQ(run.output, "\nMissing" + spaces(49) + fail + "\n");
+  EXPECT_EQ(run.output, "Missing" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
   EXPECT_EQ(run.exitCode, 127);
 
@@ -163,7 +163,7 @@ TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   const TemporaryFile text("not a program.txt", "just text\n");
   const HostRun run = runHost({"run", "Not a program", "--", text.path});
 
-  EXPECT_EQ(run.output, "\nNot a program" + spaces(43) + fail + "\n");
+  EXPECT_EQ(run.output, "Not a program" + spaces(43) + fail + "\n");
   const std::string start = "nuv_host: cannot run " + text.path + ": ";
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";

@@ -39,7 +39,8 @@ function(expect_run what program input expected)
   endif()
   file(WRITE ${WORK_DIR}/input.txt "${input}")
   execute_process(COMMAND ${run} INPUT_FILE ${WORK_DIR}/input.txt
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    RESULT_VARIABLE status OUTPUT_FILE ${WORK_DIR}/output.txt ERROR_VARIABLE errors)
+  file(READ ${WORK_DIR}/output.txt output)
   if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL expected)
     message(FATAL_ERROR "${what} ended with ${status}, wrote\n[${output}]\nexpected\n[${expected}]\n"
                         "and on standard error\n[${errors}]")
@@ -109,10 +110,11 @@ endif()
 set(host ${prefix}/bin/nuv_host${d}${exe})
 expect_run("the packaged host's --version" "${host};--version" "" "nuv_host ${VERSION}\n")
 string(REPEAT " " 55 padding)
-expect_run("the packaged host, without --module" ${host} "info x\nresult ok\n" "\nx${padding}[  OK  ]\n")
+expect_run("the packaged host, without --module" ${host} "info x\nresult ok\n" "x${padding}[  OK  ]\n")
 
 string(REPEAT " " 14 padding)
-set(consumer_output "\nA host built against the installed package${padding}[  OK  ]")
+# Into a file, as a log: the core ends the consumer's last row when it exits.
+set(consumer_output "A host built against the installed package${padding}[  OK  ]\n")
 
 # A host of someone else's, finding the package by its prefix as any project would, built as
 # BUILD_TYPE ("" for none), and expected to get the files of this test's configuration.
@@ -142,6 +144,15 @@ function(check_cmake_consumer build_type)
     message(FATAL_ERROR "the package gave a consumer built as \"${build_type}\"\n${found}expected\n${imported}")
   endif()
   expect_run("the consumer built as \"${build_type}\"" ${consumer}/consumer_host${exe} "" "${consumer_output}")
+  # On a terminal, what comes after it (a shell's prompt) starts a row of its own.
+  if(NOT TOOLCHAIN_FILE)
+    execute_process(COMMAND script -qec ${consumer}/consumer_host /dev/null RESULT_VARIABLE status
+                    OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status EQUAL 0 OR NOT output MATCHES "\\[  OK  \\][^\n]*\n$")
+      message(FATAL_ERROR "on a terminal the consumer built as \"${build_type}\" ended with ${status} and wrote\n"
+                          "[${output}]\nwhere its last row should end after the tag")
+    endif()
+  endif()
 endfunction()
 
 if(CONFIG STREQUAL "Release")
