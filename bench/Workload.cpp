@@ -41,7 +41,7 @@ void logEvent(unsigned long index) {
 
 int main(int argc, char** argv) {
   const unsigned long events = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
-  DynamicLibrary plugin(executableDirectory() + "../bin/" + NUV_CONSOLELOG_FILE);
+  DynamicLibrary plugin(executableDirectory() + NUV_LIBRARY_FOLDER + NUV_CONSOLELOG_FILE);
   if (!plugin.isLoaded()) {
     std::fprintf(stderr, "nuv_workload: %s\n", plugin.error().c_str());
     return 2;

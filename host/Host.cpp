@@ -55,7 +55,7 @@ std::unique_ptr<EventInput> openInput(const std::string& path, HostOutput& outpu
   return std::make_unique<EventInput>(path, file, true);
 }
 
-/// The full path of each module to load: those named, or the default one beside the host.
+/// The full path of each module to load: those named, or the default one from the host's folder.
 std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::string>& named, HostOutput& output) {
   if (named.empty()) {
     // A bare file name would send the loader searching; only the host's own folder will do.
@@ -133,7 +133,7 @@ bool standardOutputWorks(const char* when, HostOutput& output) {
 /// The host's own text, --help or --version, on standard output.
 int print(const std::string& text, HostOutput& output) {
   if (const long error = writeText(StandardStream::Output, text)) {
-    output.report("standard output: " + nuv::platform::systemMessage(error));
+    output.outputRefused(error);
     return hostFailure;
   }
   return everyLineGood;
@@ -192,14 +192,15 @@ int runOptions(const HostOptions& options, HostOutput& output) {
 } // namespace
 
 int runHost(const std::vector<std::string>& arguments) {
-  HostOutput output(errorsShareTheOutputTerminal());
+  HostOutput output(errorsGoWhereOutputGoes());
   try {
     const std::variant<HostOptions, UsageError> commandLine = parseCommandLine(arguments);
     if (const auto* usageError = std::get_if<UsageError>(&commandLine)) {
       output.report(usageError->message + " (see nuv_host --help)");
       return hostFailure;
     }
-    return runOptions(std::get<HostOptions>(commandLine), output);
+    const int status = runOptions(std::get<HostOptions>(commandLine), output);
+    return output.readerGone() ? goneReaderStatus() : status;
   } catch (const std::bad_alloc&) {
     output.report("out of memory");
     return hostFailure;

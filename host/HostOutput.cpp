@@ -57,35 +57,41 @@ bool HostOutput::logMessage(Level level, const wchar_t* text) {
 
 void HostOutput::report(const std::string& message) {
   const std::string line = "nuv_host: " + escapedText(message, KeptText::Utf8);
-  if (reportsShareTheTerminal && logged && !ended && !outputFailure)
+  const bool onTheLogsRows = reportsShareTheOutput && logged && !outputFailure;
+  if (onTheLogsRows && !ended) {
     waiting.push_back(line);
-  else
-    write(line + "\n");
+    return;
+  }
+  if (onTheLogsRows)
+    endLogRow();
+  write(line + "\n");
 }
 
 void HostOutput::showWaitingReports() {
-  if (waiting.empty())
-    return;
-  nuv::Console::output(rowBreak);
-  std::string rows;
-  for (const std::string& line : waiting)
-    rows += (rows.empty() ? "" : "\r\n") + line;
+  // Each after a row break of the core's, written as the output takes one ("\r\n" on a
+  // terminal), so that the core also knows the row it ends. No break after the last: the next
+  // message's, or the end's, ends its row.
+  for (const std::string& line : waiting) {
+    nuv::Console::output(rowBreak);
+    write(line);
+  }
   waiting.clear();
-  // No break after the last: the next message's, or the end's, ends its row.
-  write(rows);
+}
+
+void HostOutput::endLogRow() {
+  nuv::ConsoleScreenBufferInfo state{};
+  if (nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.x > 0) {
+    nuv::Console::output(rowBreak);
+    outputWorks();
+  }
 }
 
 void HostOutput::end() {
   if (ended)
     return;
-  if (!outputFailure) {
-    nuv::ConsoleScreenBufferInfo state{};
-    if (!waiting.empty()) {
-      showWaitingReports();
-      nuv::Console::output(rowBreak);
-    } else if (logged && nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.x > 0) {
-      nuv::Console::output(rowBreak);
-    }
+  if (!outputFailure && !waiting.empty()) {
+    showWaitingReports();
+    nuv::Console::output(rowBreak);
     outputWorks();
   }
   ended = true;
@@ -97,12 +103,21 @@ bool HostOutput::outputWorks() {
   const long error = nuv::Console::firstWriteError();
   if (error == 0)
     return true;
+  outputRefused(error);
+  return false;
+}
+
+void HostOutput::outputRefused(long error) {
+  if (outputFailure)
+    return;
   outputFailure = true;
+  outputReaderGone = isGoneReader(error);
   for (const std::string& line : waiting)
     write(line + "\n");
   waiting.clear();
-  report("standard output: " + nuv::platform::systemMessage(error));
-  return false;
+  // As every tool writing to a pipe whose reader has gone: nothing to say.
+  if (!outputReaderGone)
+    report("standard output: " + nuv::platform::systemMessage(error));
 }
 
 void HostOutput::write(const std::string& text) {

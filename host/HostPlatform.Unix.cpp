@@ -19,10 +19,14 @@ long writeText(StandardStream stream, std::string_view text) {
   return nuv::platform::writeAll(descriptor, text.data(), text.size());
 }
 
-bool errorsShareTheOutputTerminal() {
+bool errorsGoWhereOutputGoes() {
   struct stat output {}, error{};
-  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
-         fstat(STDERR_FILENO, &error) == 0 && output.st_rdev == error.st_rdev;
+  if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0)
+    return false;
+  const bool sameFile = output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+  // A terminal may be reached through more than one device file.
+  const bool sameTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && output.st_rdev == error.st_rdev;
+  return sameFile || sameTerminal;
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
@@ -52,10 +56,14 @@ std::optional<std::string> standardOutputProblem() {
   if (fcntl(STDOUT_FILENO, F_GETFL) == -1)
     return "standard output is closed";
   pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  if (poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0)
-    return "standard output is a pipe or terminal whose reader has gone";
+  if (isatty(STDOUT_FILENO) && poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0)
+    return "standard output is a terminal whose reader has gone";
   return std::nullopt;
 }
+
+bool isGoneReader(long error) { return error == EPIPE; }
+
+int goneReaderStatus() { return 128 + SIGPIPE; }
 
 } // namespace nuv_host
 

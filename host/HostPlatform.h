@@ -23,8 +23,9 @@ enum class StandardStream { Output, Error };
 /// all of it was written, else the system's error code.
 long writeText(StandardStream stream, std::string_view text);
 
-/// True when standard error shows on the very terminal standard output shows on.
-bool errorsShareTheOutputTerminal();
+/// True when standard error reaches where standard output goes: the same terminal or console,
+/// or the same file or pipe.
+bool errorsGoWhereOutputGoes();
 
 /// `path` (UTF-8) made absolute against the current directory, so that the loader takes it
 /// as it is and never searches for it; nullopt, with `reason` set, when that cannot be done.
@@ -47,9 +48,17 @@ inline ByteSource bytesOf(NativeHandle file) {
   };
 }
 
-/// What keeps standard output from taking text: closed, or a pipe whose reader has gone;
-/// nullopt when nothing is known to.
+/// What keeps standard output from taking text: closed, or a terminal whose reader has gone;
+/// nullopt when nothing is known to. A pipe whose reader has gone is no problem of this kind:
+/// the first write finds it (isGoneReader).
 std::optional<std::string> standardOutputProblem();
+
+/// True for the error of a write to a pipe whose reader has gone.
+bool isGoneReader(long error);
+
+/// The exit status of a host whose standard output lost its reader: on POSIX that of a process
+/// SIGPIPE ended, 128 + 13, as a shell expects of a writer to a pipe that was closed.
+int goneReaderStatus();
 
 } // namespace nuv_host
 

@@ -49,6 +49,20 @@ void TerminalConsole::write(std::wstring_view text) {
       });
 }
 
+void TerminalConsole::writeFirstRowBreak() {
+  winsize size{};
+  if (platform::os::getWindowSize(file.handle(), &size) != 0 || size.ws_col == 0) {
+    // What write gives a "\n", without a second use of write's loop, which would cost each
+    // later event its inlining.
+    out.append("\r\n", 2);
+    cursor.advance(U'\n', 0);
+    return;
+  }
+  for (unsigned short column = 0; column < size.ws_col; ++column)
+    out.append(" ", 1);
+  out.append("\r", 1);
+}
+
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
   if (colours && (!attributeShown || newAttribute != attribute)) {
     char sequence[colourSequenceCapacity];

@@ -22,6 +22,15 @@ void WindowsConsole::write(std::wstring_view text) {
   writeOut();
 }
 
+void WindowsConsole::writeFirstRowBreak() {
+  CONSOLE_SCREEN_BUFFER_INFO state;
+  if (!GetConsoleScreenBufferInfo(standardOutput(), &state) || state.dwCursorPosition.X != 0) {
+    // What write gives a "\n", without a second use of write's loop.
+    put(U'\n');
+    writeOut();
+  }
+}
+
 void WindowsConsole::put(char32_t c) {
   if (used + unicode::longestWideSequence > chunkSize)
     writeOut();

@@ -16,9 +16,12 @@ constexpr char usage[] = R"usage(Usage: nuv_host [--module PATH]... [--keep-load
 
 Loads plug-in modules and replays log events through the framework's log, from
 FILE or, without one, from standard input. Without --module it loads
-nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from its own folder, which
-writes each message on a row of its own and each result as a tag. The last row
-is ended when the host ends.
+nuv_ConsoleLog (nuv_ConsoleLog_d in a Debug build) from the folder of the
+framework's libraries (on Linux ../lib from the host's own folder, on Windows
+the host's own folder), which writes each message on a row of its own and each
+result as a tag. Steps of a script compose: a run adds no empty row before its
+first message where the row is ended already, and ends its last row when it
+exits.
 
 Options:
   --module PATH  load the module at PATH instead; repeat it to load several, in
@@ -87,9 +90,9 @@ ending between two characters, so that a line of any length takes a few MiB of
 memory: a message's line is logged as one message a piece, all at its level. A
 NUL in a later piece rejects the rest of the line.
 
-When standard output and standard error are one terminal, the host's reports
-wait until the message row in progress is done, then stand on rows of their
-own.
+When standard error goes where standard output goes (one terminal, one file,
+one pipe), the host's reports wait until the message row in progress is done,
+then stand on rows of their own.
 
 Colour: a terminal gets colours and cursor moves; a file or a pipe gets plain
 text, the tags padded with spaces. NO_COLOR set and not empty turns colours off
@@ -103,7 +106,8 @@ usage error, an input file that cannot be read, a module that would not load or
 unload, or standard output or standard error refusing what was written (the
 host stops at the first failed write, naming the cause). With "run", the
 command's status as told above, or 2 when it succeeded but its outcome could
-not be shown.
+not be shown. When standard output is a pipe whose reader has gone, the host
+ends quietly with 141 (1 on Windows), the status of a writer SIGPIPE ended.
 )usage";
 
 /// A number of bytes, "K", "M" or "G" behind it for KiB, MiB or GiB; nullopt for anything

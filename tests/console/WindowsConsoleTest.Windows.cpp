@@ -6,6 +6,7 @@
 #include "StackUse.h"
 
 #include "ProgramLocation.h"
+#include "nuv/Console.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,17 @@ namespace {
 constexpr SHORT columns = 80;
 constexpr SHORT rows = 300;
 
-/// Each test writes to a fresh screen buffer that standard output points at.
+/// Each test writes to a fresh screen buffer that standard output points at. The process's
+/// first console call is made before them, so that each sees the rows of a run under way,
+/// whatever test comes first: the first row break of a process has its own tests (the host's
+/// on a console).
 class WindowsConsole : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(scenarios::loadPlugin()); }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(scenarios::loadPlugin());
+    nuv::ConsoleScreenBufferInfo state{};
+    nuv::Console::getScreenBufferInfo(state);
+  }
 
   void SetUp() override {
     ASSERT_EQ(screen.failure(), "");
@@ -127,15 +135,17 @@ TEST_P(WindowsConsoleColours, FollowNoColorAndKeepTheLayout) {
       testing_support::runProgram(executablePath(), {"--scenario", "placements"}, options);
 
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  // A process of its own: its first message needs no break at the start of the empty buffer,
+  // and its core ends the last row when it exits.
   const auto colour = [this](WORD attribute) -> WORD { return GetParam().coloured ? attribute : 7; };
-  EXPECT_EQ(screen.rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
-  expectAttribute(1, 0, 13, colour(15));
-  expectAttribute(1, 56, 64, colour(10));
-  EXPECT_EQ(screen.rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
-  expectAttribute(2, 0, 53, colour(14));
-  EXPECT_EQ(screen.rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
-  expectAttribute(3, 56, 64, colour(12));
-  EXPECT_EQ(screen.state().dwCursorPosition.X, 64);
+  EXPECT_EQ(screen.rowText(0), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  expectAttribute(0, 0, 13, colour(15));
+  expectAttribute(0, 56, 64, colour(10));
+  EXPECT_EQ(screen.rowText(1), L"Disk usage at 91% on /var, above the threshold of 90%");
+  expectAttribute(1, 0, 53, colour(14));
+  EXPECT_EQ(screen.rowText(2), std::wstring(56, L' ') + L"[ FAIL ]");
+  expectAttribute(2, 56, 64, colour(12));
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 0);
   EXPECT_EQ(screen.state().dwCursorPosition.Y, 3);
 }
 

@@ -11,7 +11,7 @@ using nuv::platform::executableDirectory;
 
 int main() {
   fake::echoCallsToStandardOutput();
-  DynamicLibrary module(executableDirectory() + "../bin/" + NUV_CONSOLELOG_FILE);
+  DynamicLibrary module(executableDirectory() + NUV_LIBRARY_FOLDER + NUV_CONSOLELOG_FILE);
   fake::writeToStandardOutput(module.isLoaded() ? "loaded\n" : "failed to load: " + module.error() + "\n");
   return module.isLoaded() ? 0 : 1;
 }

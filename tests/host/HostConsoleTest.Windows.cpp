@@ -89,13 +89,13 @@ TEST_F(HostConsole, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
 TEST_F(HostConsole, TheDemoShowsEveryLevelAndBothTagsInTheirAttributes) {
   show({"--demo"});
 
-  // Rows 1 to 5 are info, debug, warning, error and info; the tags stand on rows 1, 4 and 6.
+  // Rows 0 to 4 are info, debug, warning, error and info; the tags stand on rows 0, 3 and 5.
   const std::vector<WORD> messageAttributes{15, 7, 14, 12, 15};
   for (std::size_t row = 0; row < messageAttributes.size(); ++row)
-    EXPECT_EQ(attribute(static_cast<SHORT>(row + 1), 0), messageAttributes[row]) << "row " << row + 1;
-  EXPECT_EQ(attribute(1, 56), 10);
-  EXPECT_EQ(attribute(4, 56), 12);
-  EXPECT_EQ(attribute(6, 56), 10);
+    EXPECT_EQ(attribute(static_cast<SHORT>(row), 0), messageAttributes[row]) << "row " << row;
+  EXPECT_EQ(attribute(0, 56), 10);
+  EXPECT_EQ(attribute(3, 56), 12);
+  EXPECT_EQ(attribute(5, 56), 10);
 }
 
 class ReportRows : public HostConsole, public ::testing::WithParamInterface<ReportCase> {};
@@ -116,9 +116,9 @@ TEST_F(HostConsole, RunShowsTheStepItsFailureTheOutputAndWhy) {
   show(failingRun());
 
   expectRows(failingRunRows());
-  EXPECT_EQ(attribute(1, 0), 15);
-  EXPECT_EQ(attribute(1, 56), 12);
-  EXPECT_EQ(attribute(2, 0), 7) << "output is shown as debug messages";
+  EXPECT_EQ(attribute(0, 0), 15);
+  EXPECT_EQ(attribute(0, 56), 12);
+  EXPECT_EQ(attribute(1, 0), 7) << "output is shown as debug messages";
   EXPECT_EQ(exitCode, 1);
 }
 

@@ -12,7 +12,7 @@ using nuv::platform::executableDirectory;
 namespace host_testing {
 
 const std::string testsFolder = executableDirectory();
-const std::string hostFile = testing_support::shippedFile(NUV_HOST_FILE);
+const std::string hostFile = testing_support::shippedProgram(NUV_HOST_FILE);
 const std::string pluginFile = testing_support::shippedFile(testing_support::pluginFileName());
 const std::string coreFile = testing_support::shippedFile(NUV_CORE_FILE);
 const std::string commandFile = testsFolder + NUV_TEST_COMMAND_FILE;

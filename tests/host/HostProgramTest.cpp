@@ -1,6 +1,7 @@
 // The shipped nuv_host, run as a child process with its standard output on a file, where the
-// real core writes plain UTF-8 text: each message starts with "\n", each tag stands from
-// column 56, padded with spaces, and the last row is ended.
+// real core writes plain UTF-8 text: each message starts on a row of its own (the first
+// needs no "\n" in an empty file), each tag stands from column 56, padded with spaces, and
+// the last row is ended.
 #include "CommandLine.h"
 #include "CommandLineCases.h"
 #include "Demo.h"
@@ -8,11 +9,14 @@
 #include "HostProcess.h"
 #include "LineReader.h"
 #include "Sanitizers.h"
+#include "ScreenCases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +25,8 @@
 namespace {
 
 using namespace host_testing;
+
+const bool windows = sizeof(wchar_t) == 2;
 
 std::string caseName(const char* name) { return name; }
 
@@ -48,36 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineProtocol,
     ::testing::Values(
         ProtocolCase{"NoInput", "", ""},
-        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd\n"},
-        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok + "\n"},
-        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail + "\n"},
+        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "e\nw\ni\nd\n"},
+        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "text" + spaces(52) + ok + "\n"},
+        ProtocolCase{"FailTag", "error text\nresult fail\n", "text" + spaces(52) + fail + "\n"},
         ProtocolCase{"TagBesideA48ColumnMessage", "info " + std::string(48, 'x') + "\nresult ok\n",
-                     "\n" + std::string(48, 'x') + spaces(8) + ok + "\n"},
+                     std::string(48, 'x') + spaces(8) + ok + "\n"},
         ProtocolCase{"TagAfterA49ColumnMessage", "info " + std::string(49, 'x') + "\nresult fail\n",
-                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
+                     std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
         ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail + "\n"},
-        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na\n"},
-        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok + "\n"},
-        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D\n"},
-        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok + "\n"},
-        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  \n"},
-        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab\n"},
-        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok + "\n"},
+        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "a\n"},
+        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "a" + spaces(55) + ok + "\n"},
+        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "a\xE2\x90\x8D\n"},
+        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "a" + spaces(55) + ok + "\n"},
+        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", " two  spaces  \n"},
+        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "after tab\n"},
+        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n" + spaces(56) + ok + "\n"},
         ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %999999999d %%\n",
-                     "\n100% %s %d %n %ls %999999999d %%\n"},
+                     "100% %s %d %n %ls %999999999d %%\n"},
         ProtocolCase{"Utf8Text", "info caf\xC3\xA9 \xE2\x9C\x93\nresult ok\n",
-                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
+                     "caf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
         ProtocolCase{"WideCharactersTakeTwoColumns", "info \xF0\x9F\x98\x80\xE6\x97\xA5\nresult ok\n",
-                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
+                     "\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
         ProtocolCase{"InvalidUtf8Replaced", "info g\xFFh\xC0\xAFi\xED\xA0\x80j\xF4\x90\x80\x80\n",
-                     "\ng" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
+                     "g" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
                          replacement + "j" + replacement + replacement + replacement + replacement + "\n"},
-        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
-        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
+        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "g\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
+        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "a\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
         ProtocolCase{"TitleClipboardAndDeviceControlShownNotObeyed", "info \x1B]0;t\x07\x1B]52;c;aGk=\x1B\\\x1BPq\x1B\\\n",
-                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
-        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E\n"},
-        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na\n"}),
+                     "\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
+        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "M-^[2JM-^E\n"},
+        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "a\n"}),
     [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Rejected lines -------------------------------------------------------------------------
@@ -96,7 +102,7 @@ TEST_P(RejectedLine, IsReportedWithItsSourceAndNumberAndTheRestGoesOn) {
   const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n");
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
+  EXPECT_EQ(run.output, "before\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -118,7 +124,7 @@ TEST(HostInput, CountsEveryLineAndReportsEachRejectedOne) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:3: unknown event word \"bad1\" (expected error, warning, info, debug "
                         "or result)\nnuv_host: standard input:6: missing result word (expected ok or fail)\n");
-  EXPECT_EQ(run.output, "\na" + spaces(55) + ok + "\n");
+  EXPECT_EQ(run.output, "a" + spaces(55) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -129,7 +135,7 @@ TEST(HostInput, ReadsTheNamedFileInsteadOfStandardInput) {
 
   const HostRun run = runHost({events.path}, "info from standard input\n");
 
-  EXPECT_EQ(run.output, "\nfrom the file\n");
+  EXPECT_EQ(run.output, "from the file\n");
   EXPECT_EQ(run.errors, "nuv_host: " + events.path +
                             ":2: unknown event word \"notice\" (expected error, warning, info, debug or result)\n");
   EXPECT_EQ(run.exitCode, 1);
@@ -140,7 +146,7 @@ TEST(HostInput, TakesFileNamesBeyondAscii) {
 
   const HostRun run = runHost({events.path});
 
-  EXPECT_EQ(run.output, "\nread\n");
+  EXPECT_EQ(run.output, "read\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -209,7 +215,7 @@ TEST(HostInput, ReplaysALongLineAsOneMessageAPieceLosingNothing) {
 
   const HostRun run = runHost({}, "info " + first + second + third + "\r\nresult ok\n");
 
-  EXPECT_TRUE(run.output == "\n" + first + "\n" + second + "\n" + third + "\n" + spaces(56) + ok + "\n")
+  EXPECT_TRUE(run.output == first + "\n" + second + "\n" + third + "\n" + spaces(56) + ok + "\n")
       << "output of " << run.output.size() << " bytes";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -220,7 +226,7 @@ TEST(HostInput, CutsAWordOfOneMebibyteShortInItsReport) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:1: unknown event word \"" + std::string(32, 'w') +
                             "\"... (expected error, warning, info, debug or result)\n");
-  EXPECT_EQ(run.output, "\nafter\n");
+  EXPECT_EQ(run.output, "after\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -270,16 +276,29 @@ TEST(HostOutput, ClosedStandardOutputEndsTheHostWithAMessage) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
-TEST(HostOutput, ReaderThatHasGoneFailsTheWritesAndTheHostSaysSo) {
+class GoneReader : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(GoneReader, EndsTheHostQuietlyAsAWriterToAClosedPipeEnds) {
   testing_support::ChildOptions options;
   options.standardOutputReaderGone = true;
-  for (const Arguments& arguments : {Arguments{"--demo"}, Arguments{"--help"}}) {
-    const testing_support::ChildResult run = testing_support::runProgram(hostFile, arguments, options);
+  options.standardInput = "info a\nresult ok\n";
 
-    EXPECT_NE(run.standardError.find("nuv_host: standard output is a pipe"), std::string::npos) << run.standardError;
-    EXPECT_EQ(run.exitCode, 2) << "ended by a signal, or reported success";
-  }
+  const testing_support::ChildResult run = testing_support::runProgram(hostFile, GetParam(), options);
+
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  // What a shell gives a process that SIGPIPE ended, 128 + 13; Windows has no such signal.
+  EXPECT_EQ(run.exitCode, windows ? 1 : 141);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoneReader,
+                         ::testing::Values(Arguments{"--demo"}, Arguments{"--help"}, Arguments{},
+                                           Arguments{"run", "Never shown", "--", commandFile, "exit", "0"}),
+                         [](const auto& instance) {
+                           return instance.param.empty() ? std::string("Replay")
+                                  : instance.param[0] == "run" ? std::string("Run")
+                                                               : instance.param[0].substr(2);
+                         });
 
 struct WriteFailureCase {
   const char* name;
@@ -295,7 +314,6 @@ void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
 class RefusedWrite : public ::testing::TestWithParam<WriteFailureCase> {};
 
 /// What a file refusing every write says natively, and under Windows.
-const bool windows = sizeof(wchar_t) == 2;
 const std::string fullDevice = windows ? "Z:\\dev\\full" : "/dev/full";
 const std::string diskFull = windows ? "(error 112)" : "No space left on device";
 const std::string writeRefused = windows ? "(error 5)" : "Bad file descriptor";
@@ -350,6 +368,93 @@ TEST(HostOutput, AFileSizeLimitEndsTheReplayWithStatus2AndTheFileCutAtTheLimit) 
   EXPECT_EQ(run.output.size(), 4096u);
 }
 
+// --- Standard error where standard output goes --------------------------------------------
+
+/// How both streams reach one place: "> file 2>&1" or "2>&1 | reader".
+enum class SharedPlace { File, Pipe };
+
+void PrintTo(SharedPlace place, std::ostream* out) { *out << (place == SharedPlace::File ? "file" : "pipe"); }
+
+/// Everything the host wrote to the one place both its streams go to.
+std::string bothStreams(const Arguments& arguments, SharedPlace place) {
+  testing_support::ChildOptions options;
+  options.standardErrorToOutput = true;
+  if (place == SharedPlace::Pipe)
+    return testing_support::runProgram(hostFile, arguments, options).standardOutput;
+  options.standardOutputFile = scratchFolder() + "both streams";
+  runHost(arguments, "", options);
+  return readFile(options.standardOutputFile);
+}
+
+/// The rows of text that ends its last row.
+std::vector<std::string> rowsOfText(const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(text.substr(start, end - start));
+  return rows;
+}
+
+class ReportsBesideTheLog : public ::testing::TestWithParam<std::tuple<screen_cases::ReportCase, SharedPlace>> {};
+
+TEST_P(ReportsBesideTheLog, StandOnRowsOfTheirOwnAndNeverMoveATag) {
+  const screen_cases::ReportCase& c = std::get<0>(GetParam());
+  const TemporaryFile events("shared events.txt", c.input);
+
+  const std::string written = bothStreams({events.path}, std::get<1>(GetParam()));
+
+  EXPECT_EQ(rowsOfText(written), screen_cases::rowsOf(c, events.path)) << written;
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n') << "the last row is left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportsBesideTheLog,
+                         ::testing::Combine(::testing::ValuesIn(screen_cases::reportCases),
+                                            ::testing::Values(SharedPlace::File, SharedPlace::Pipe)),
+                         [](const auto& instance) {
+                           return std::string(std::get<0>(instance.param).name) +
+                                  (std::get<1>(instance.param) == SharedPlace::File ? "_File" : "_Pipe");
+                         });
+
+TEST(ReportsBesideTheLog, ARunsFailureStandsBelowTheOutputItShows) {
+  for (const SharedPlace place : {SharedPlace::File, SharedPlace::Pipe})
+    EXPECT_EQ(rowsOfText(bothStreams(screen_cases::failingRun(), place)), screen_cases::failingRunRows())
+        << testing::PrintToString(place);
+}
+
+// --- What the file held before ---------------------------------------------------------------
+
+struct FileStartCase {
+  const char* name;
+  std::string before; ///< The file's bytes when the host starts.
+  bool appended;      ///< Opened to write after them, else emptied.
+  std::string after;
+};
+
+void PrintTo(const FileStartCase& c, std::ostream* out) { *out << c.name; }
+
+class FileStart : public ::testing::TestWithParam<FileStartCase> {};
+
+TEST_P(FileStart, TheFirstMessageEndsAnOpenRowAndAddsNoEmptyOne) {
+  const std::string path = scratchFolder() + "file start";
+  std::ofstream(fileSystemPath(path), std::ios::binary) << GetParam().before;
+  testing_support::ChildOptions options;
+  options.standardOutputFile = path;
+  options.standardOutputAppended = GetParam().appended;
+
+  runHost({}, "info a\nresult ok\n", options);
+
+  EXPECT_EQ(readFile(path), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileStart,
+    ::testing::Values(FileStartCase{"Emptied", "old text", false, "a" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedToAnEmptyFile", "", true, "a" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAWholeLine", "line\n", true, "line\na" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAnOpenRow", "open", true, "open\na" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAnEmptyRowOfItsOwn", "\n", true, "\na" + spaces(55) + ok + "\n"}),
+    [](const auto& instance) { return caseName(instance.param.name); });
+
 // --- Lines of any length in little memory ------------------------------------------------
 
 /// A limit on the address space far below what a 100 MiB line would take held whole.
@@ -372,7 +477,7 @@ TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
-  const std::string start = "\nbefore\n";
+  const std::string start = "before\n";
   const std::string end = "\nafter" + spaces(51) + ok + "\n";
   ASSERT_GT(run.output.size(), start.size() + end.size());
   EXPECT_EQ(run.output.substr(0, start.size()), start);
@@ -410,7 +515,7 @@ TEST_P(LongRejectedLine, IsRejectedOnceInLittleMemoryAndTheLinesAfterItAreReplay
 
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
+  EXPECT_EQ(run.output, "before\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -496,12 +601,12 @@ TEST(HostModules, MissingModuleEndsTheHostNamingItsPathAndThePlatformsReason) {
 }
 
 TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
-  // The plug-in lies beside the host, where a search would find it; the tests' folder, the
-  // current directory, has none.
+  // The plug-in lies beside the core the host links, where a search would find it; the
+  // tests' folder, the current directory, has none.
   expectLoadFailure(runHost({"--module", fileName(pluginFile)}, "info x\n"), testsFolder + fileName(pluginFile));
 
-  const HostRun run = runHost({"--module", "../bin/" + fileName(pluginFile)}, "info x\n");
-  EXPECT_EQ(run.output, "\nx\n");
+  const HostRun run = runHost({"--module", NUV_LIBRARY_FOLDER + fileName(pluginFile)}, "info x\n");
+  EXPECT_EQ(run.output, "x\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -510,7 +615,7 @@ TEST(HostModules, EveryNamedModuleIsLoadedInOrder) {
   for (const Arguments& arguments : {Arguments{"--module", pluginFile, "--module", coreFile},
                                      Arguments{"--module", coreFile, "--module", pluginFile}}) {
     const HostRun run = runHost(arguments, "info x\nresult ok\n");
-    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok + "\n") << arguments[1];
+    EXPECT_EQ(run.output, "x" + spaces(55) + ok + "\n") << arguments[1];
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitCode, 0);
   }
@@ -538,7 +643,7 @@ TEST(HostDemo, PlaysEveryLevelBothTagPlacementsAndAFailure) {
 
 TEST(HostEnd, KeepingTheModulesLoadedChangesNothingTheLogShows) {
   const std::string input = "warning w\nresult fail\n";
-  const std::string replayed = "\nw" + spaces(55) + fail + "\n";
+  const std::string replayed = "w" + spaces(55) + fail + "\n";
   for (const auto& [arguments, expected] :
        {std::pair{Arguments{}, replayed}, std::pair{Arguments{"--demo"}, demoFileText}}) {
     const HostRun unloaded = runHost(arguments, input);

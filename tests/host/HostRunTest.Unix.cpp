@@ -17,7 +17,7 @@ namespace {
 
 using namespace host_testing;
 
-const std::string stepRow = "\nStep" + spaces(52);
+const std::string stepRow = "Step" + spaces(52);
 
 bool isGone(const std::string& processId) {
   return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;

@@ -55,7 +55,7 @@ TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) 
 }
 
 /// The row of the message "Step", up to its tag.
-const std::string stepRow = "\nStep" + spaces(52);
+const std::string stepRow = "Step" + spaces(52);
 /// ESC as the console shows it.
 const std::string visibleEscape = "\xE2\x90\x9B";
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));
 
-  EXPECT_EQ(run.output, "\nListing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
+  EXPECT_EQ(run.output, "Listing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
                             test_command::lineText(1, 8) + "\n" + test_command::lineText(2, 8) + "\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -90,14 +90,14 @@ TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
 TEST(Run, PassesStandardInputOn) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Echo", {"echo-input"}), "first\nsecond\n");
 
-  EXPECT_EQ(run.output, "\nEcho" + spaces(52) + ok + "\nfirst\nsecond\n");
+  EXPECT_EQ(run.output, "Echo" + spaces(52) + ok + "\nfirst\nsecond\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(Run, LogsTheMessageAtTheLevelAskedAndShowsItsControlsSafely) {
   const HostRun run = runHost(runCommand({"--level", "error"}, "a\x1B[2Jb\x07", {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\na\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
+  EXPECT_EQ(run.output, "a\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -105,7 +105,7 @@ TEST(Run, ALongMessageHasItsTagOnTheNextRow) {
   const std::string message(60, 'm');
   const HostRun run = runHost(runCommand({}, message, {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\n" + message + "\n" + spaces(56) + ok + "\n");
+  EXPECT_EQ(run.output, message + "\n" + spaces(56) + ok + "\n");
 }
 
 TEST(Run, HandsEveryArgumentOnAsItIs) {
@@ -115,7 +115,7 @@ TEST(Run, HandsEveryArgumentOnAsItIs) {
 
   const HostRun run = runHost(runCommand({"--show-output"}, "Arguments", command));
 
-  EXPECT_EQ(run.output, "\nArguments" + spaces(47) + ok +
+  EXPECT_EQ(run.output, "Arguments" + spaces(47) + ok +
                             "\na b\nsay \"hi\"\nback\\\nback\\\\\"quote\n\ntab\tin\ncaf\xC3\xA9\n-x\n--\n");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -155,7 +155,7 @@ TEST_P(HundredMebibytes, AreReadWithoutHoldingThemAndKeptAsAsked) {
   const HostRun run =
       runHost(runCommand(GetParam().options, "Big", {"write-lines", "100", std::to_string(lineLength), "1"}), "", options);
 
-  const std::string expected = "\nBig" + spaces(53) + fail + GetParam().shown + "\n";
+  const std::string expected = "Big" + spaces(53) + fail + GetParam().shown + "\n";
   EXPECT_TRUE(run.output == expected) << "output of " << run.output.size() << " bytes, " << expected.size()
                                       << " expected";
   EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " exited with status 1\n");
@@ -177,7 +177,7 @@ class KeptOutput : public ::testing::TestWithParam<KeptCase> {};
 TEST_P(KeptOutput, IsWholeLinesFromTheStartAndTheEndAndSaysWhatWasLeftOut) {
   const HostRun run = runHost(runCommand(GetParam().options, "Kept", {"write-lines", "10", "9", "1"}));
 
-  EXPECT_EQ(run.output, "\nKept" + spaces(52) + fail + GetParam().shown + "\n");
+  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + GetParam().shown + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -201,7 +201,7 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
 
   const std::string line = test_command::lineText(0, length);
   const std::size_t part = 1 << 20;
-  EXPECT_TRUE(run.output == "\nUnended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
+  EXPECT_TRUE(run.output == "Unended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
                                 line.substr(part, part) + "\n" + line.substr(2 * part, part) + "\n" +
                                 line.substr(3 * part) + "\n")
       << "output of " << run.output.size() << " bytes";
@@ -235,20 +235,20 @@ const std::string messageOf44(44, 'm');
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepTime,
     ::testing::Values(
-        TimeCase{"NoneUnderASecond", 999, {}, "Step", "\nStep" + spaces(52) + ok + "\n"},
-        TimeCase{"TenthsOfASecond", 1300, {}, "Step", "\nStep (1.3 s)" + spaces(44) + ok + "\n"},
-        TimeCase{"Seconds", 14000, {}, "Step", "\nStep (14 s)" + spaces(45) + ok + "\n"},
-        TimeCase{"Minutes", 125000, {}, "Step", "\nStep (2 min 05 s)" + spaces(39) + ok + "\n"},
-        TimeCase{"Hours", 3720000, {}, "Step", "\nStep (1 h 02 min)" + spaces(39) + ok + "\n"},
+        TimeCase{"NoneUnderASecond", 999, {}, "Step", "Step" + spaces(52) + ok + "\n"},
+        TimeCase{"TenthsOfASecond", 1300, {}, "Step", "Step (1.3 s)" + spaces(44) + ok + "\n"},
+        TimeCase{"Seconds", 14000, {}, "Step", "Step (14 s)" + spaces(45) + ok + "\n"},
+        TimeCase{"Minutes", 125000, {}, "Step", "Step (2 min 05 s)" + spaces(39) + ok + "\n"},
+        TimeCase{"Hours", 3720000, {}, "Step", "Step (1 h 02 min)" + spaces(39) + ok + "\n"},
         TimeCase{"SendingTheTagToTheNextRow", 1300, {}, messageOf44,
-                 "\n" + messageOf44 + " (1.3 s)\n" + spaces(56) + ok + "\n"},
-        TimeCase{"LeftOutWhenAsked", 14000, {"--no-time"}, "Step", "\nStep" + spaces(52) + ok + "\n"}),
+                 messageOf44 + " (1.3 s)\n" + spaces(56) + ok + "\n"},
+        TimeCase{"LeftOutWhenAsked", 14000, {"--no-time"}, "Step", "Step" + spaces(52) + ok + "\n"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 /// The step's bytes into a file or a pipe, with the time it shows fixed: no carriage return,
 /// no cursor sequence and no indicator, however long the command runs.
 void expectPlainRow(const std::string& bytes) {
-  EXPECT_EQ(bytes, "\nWaiting (3.0 s)" + spaces(41) + ok + "\n");
+  EXPECT_EQ(bytes, "Waiting (3.0 s)" + spaces(41) + ok + "\n");
   EXPECT_EQ(bytes.find('\r'), std::string::npos);
   EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
 }
@@ -331,7 +331,7 @@ TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const std::string missing = testsFolder + "no such command";
   const HostRun run = runHost({"run", "--no-time", "Missing", "--", missing, "x"});
 
-  EXPECT_EQ(run.output, "\nMissing" + spaces(49) + fail + "\n");
+  EXPECT_EQ(run.output, "Missing" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
   EXPECT_EQ(run.exitCode, 127);
 
@@ -344,7 +344,7 @@ TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   const TemporaryFile text("not a program.txt", "just text\n");
   const HostRun run = runHost({"run", "--no-time", "Not a program", "--", text.path});
 
-  EXPECT_EQ(run.output, "\nNot a program" + spaces(43) + fail + "\n");
+  EXPECT_EQ(run.output, "Not a program" + spaces(43) + fail + "\n");
   const std::string start = "nuv_host: cannot run " + text.path + ": ";
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";

@@ -63,13 +63,13 @@ TEST_F(HostScreen, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
 TEST_F(HostScreen, TheDemoShowsEveryLevelAndBothTagsInTheirColours) {
   show({"--demo"});
 
-  // Rows 1 to 5 are info, debug, warning, error and info; the tags stand on rows 1, 4 and 6.
+  // Rows 0 to 4 are info, debug, warning, error and info; the tags stand on rows 0, 3 and 5.
   const std::vector<Colour> messageColours{brightWhite, VirtualTerminal::defaultColour, yellow, brightRed, brightWhite};
   for (std::size_t row = 0; row < messageColours.size(); ++row)
-    EXPECT_EQ(terminal.foreground(static_cast<int>(row) + 1, 0), messageColours[row]) << "row " << row + 1;
-  EXPECT_EQ(terminal.foreground(1, 56), brightGreen);
-  EXPECT_EQ(terminal.foreground(4, 56), brightRed);
-  EXPECT_EQ(terminal.foreground(6, 56), brightGreen);
+    EXPECT_EQ(terminal.foreground(static_cast<int>(row), 0), messageColours[row]) << "row " << row;
+  EXPECT_EQ(terminal.foreground(0, 56), brightGreen);
+  EXPECT_EQ(terminal.foreground(3, 56), brightRed);
+  EXPECT_EQ(terminal.foreground(5, 56), brightGreen);
 }
 
 // --- Reports on rows of their own -------------------------------------------------------
@@ -106,18 +106,18 @@ TEST_F(HostScreen, RunShowsTheStepItsFailureTheOutputAndWhy) {
 
   expectRows(failingRunRows());
   for (int column = 0; column < 8; ++column)
-    EXPECT_EQ(terminal.foreground(1, column), brightWhite) << column;
-  EXPECT_EQ(terminal.foreground(1, 56), brightRed);
-  EXPECT_EQ(terminal.foreground(2, 0), VirtualTerminal::defaultColour) << "output is shown as debug messages";
+    EXPECT_EQ(terminal.foreground(0, column), brightWhite) << column;
+  EXPECT_EQ(terminal.foreground(0, 56), brightRed);
+  EXPECT_EQ(terminal.foreground(1, 0), VirtualTerminal::defaultColour) << "output is shown as debug messages";
   EXPECT_EQ(exitCode, 1);
 }
 
 TEST_F(HostScreen, RunLogsItsMessageAtTheLevelAsked) {
   show({"run", "--no-time", "--level", "warning", "Careful", "--", commandFile, "exit", "0"});
 
-  expectRows({"", "Careful" + spaces(49) + ok});
-  EXPECT_EQ(terminal.foreground(1, 0), yellow);
-  EXPECT_EQ(terminal.foreground(1, 56), brightGreen);
+  expectRows({"Careful" + spaces(49) + ok});
+  EXPECT_EQ(terminal.foreground(0, 0), yellow);
+  EXPECT_EQ(terminal.foreground(0, 56), brightGreen);
   EXPECT_EQ(exitCode, 0);
 }
 
@@ -164,7 +164,7 @@ TEST_P(RunEndedBySignal, FailsWithStatus128PlusTheSignal) {
   const HostRun run =
       runHost({"run", "--no-time", "Ended", "--", commandFile, "raise", std::to_string(GetParam().signal)});
 
-  EXPECT_EQ(run.output, "\nEnded" + spaces(51) + fail + "\n");
+  EXPECT_EQ(run.output, "Ended" + spaces(51) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + commandFile + " was ended by signal " + std::to_string(GetParam().signal) +
                             " (" + GetParam().words + ")\n");
   EXPECT_EQ(run.exitCode, 128 + GetParam().signal);

@@ -23,6 +23,11 @@ struct ChildOptions {
   bool standardOutputReaderGone = false;
   /// Standard output is standardOutputFile opened for reading only, so writes to it fail.
   bool standardOutputReadOnly = false;
+  /// standardOutputFile is written after the bytes it holds, as a shell's ">>" gives it.
+  bool standardOutputAppended = false;
+  /// Standard error goes where standard output goes, as a shell's "2>&1" sends it; nothing
+  /// is captured of it apart.
+  bool standardErrorToOutput = false;
   /// The child's standard output is this process's own.
   bool standardOutputInherited = false;
   /// When set, the child starts in this folder.
