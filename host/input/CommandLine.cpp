@@ -69,9 +69,10 @@ host waits for it to end and shows the failure, also when the command then
 exits with 0 (the host then exits as an interrupted command does: 130). SIGTERM,
 SIGHUP and SIGQUIT that reach the host (Ctrl-\ is SIGQUIT) go to the command's
 process group, which is ended two seconds later if it is still there; the host
-exits with 128+N. So does a step whose standard output has gone. Once the
-command itself has ended, the host reads its output for a second more at most:
-a process it started may keep that open, which the host then tells.
+exits with 128+N. Once the host's standard output has gone, the command is
+ended as for --timeout. Once the command itself has ended, the host reads its
+output for a second more at most: a process it started may keep that open,
+which the host then tells.
 
 Input, one event a line:
   error TEXT  warning TEXT  info TEXT  debug TEXT  result ok  result fail

@@ -152,22 +152,22 @@ protected:
 
 TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
   startWaiting("Waiting");
-  EXPECT_TRUE(rowComes(1, "Waiting" + spaces(49) + "[  3s  ]")) << rowText(1);
+  EXPECT_TRUE(rowComes(0, "Waiting" + spaces(49) + "[  3s  ]")) << rowText(0);
   EXPECT_EQ(screen.state().dwCursorPosition.X, 7) << "the cursor stays behind the message";
   letEnd();
 
-  expectRows({"", "Waiting (3.0 s)" + spaces(41) + ok});
-  EXPECT_EQ(attribute(1, 56), 10);
+  expectRows({"Waiting (3.0 s)" + spaces(41) + ok});
+  EXPECT_EQ(attribute(0, 56), 10);
   EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(RunningIndicator, IsClearedWhenTheTimeSendsTheTagToTheNextRow) {
   const std::string message(44, 'm');
   startWaiting(message);
-  EXPECT_TRUE(rowComes(1, message + spaces(12) + "[  3s  ]")) << rowText(1);
+  EXPECT_TRUE(rowComes(0, message + spaces(12) + "[  3s  ]")) << rowText(0);
   letEnd();
 
-  expectRows({"", message + " (3.0 s)", spaces(56) + ok});
+  expectRows({message + " (3.0 s)", spaces(56) + ok});
   EXPECT_EQ(exitCode, 0);
 }
 

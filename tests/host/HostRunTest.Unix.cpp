@@ -78,8 +78,8 @@ TEST(RunWithStandardOutputGone, EndsTheCommand) {
                   "{ head -c 1 > /dev/null; until [ -s \"$2\" ]; do sleep 0.01; done; }",
                   hostFile, commandFile, pidFile});
 
-  EXPECT_NE(run.standardError.find("host "), std::string::npos) << run.standardError;
-  EXPECT_EQ(run.standardError.find("exited with status 7"), std::string::npos) << "the command ran to its end";
+  // Quiet, with the status of a writer that SIGPIPE ended, as for any reader that leaves.
+  EXPECT_EQ(run.standardError, "host 141\n");
   const std::string writer = readFile(pidFile);
   ASSERT_FALSE(writer.empty());
   EXPECT_TRUE(isGone(writer.substr(0, writer.find('\n'))));

@@ -215,9 +215,9 @@ TEST(RunOnATerminal, GivesTheTerminalToACommandThatReadsIt) {
   // The command's "ready" stands behind the message, where the command wrote it.
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
-  EXPECT_EQ(printable(terminal.rowText(1)), "Askingready");
-  EXPECT_EQ(printable(terminal.rowText(2)), spaces(56) + ok);
-  EXPECT_EQ(printable(terminal.rowText(3)), "typed") << "what the command read";
+  EXPECT_EQ(printable(terminal.rowText(0)), "Askingready");
+  EXPECT_EQ(printable(terminal.rowText(1)), spaces(56) + ok);
+  EXPECT_EQ(printable(terminal.rowText(2)), "typed") << "what the command read";
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -245,15 +245,15 @@ TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
   ASSERT_TRUE(session.waitFor("[  3s  ]"));
   VirtualTerminal midStep(columns, rows);
   midStep.feed(session.output());
-  EXPECT_EQ(printable(midStep.rowText(1)), "Waiting" + spaces(49) + "[  3s  ]");
+  EXPECT_EQ(printable(midStep.rowText(0)), "Waiting" + spaces(49) + "[  3s  ]");
   EXPECT_EQ(midStep.cursorColumn(), 7) << "the cursor stays behind the message";
 
   letEnd();
   const testing_support::TerminalRun run = session.finish();
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
-  EXPECT_EQ(printable(terminal.rowText(1)), "Waiting (3.0 s)" + spaces(41) + ok);
-  EXPECT_EQ(terminal.foreground(1, 56), VirtualTerminal::palette(10));
+  EXPECT_EQ(printable(terminal.rowText(0)), "Waiting (3.0 s)" + spaces(41) + ok);
+  EXPECT_EQ(terminal.foreground(0, 56), VirtualTerminal::palette(10));
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -266,8 +266,8 @@ TEST_F(RunningIndicator, IsClearedWhenTheTimeSendsTheTagToTheNextRow) {
 
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
-  EXPECT_EQ(printable(terminal.rowText(1)), message + " (3.0 s)");
-  EXPECT_EQ(printable(terminal.rowText(2)), spaces(56) + ok);
+  EXPECT_EQ(printable(terminal.rowText(0)), message + " (3.0 s)");
+  EXPECT_EQ(printable(terminal.rowText(1)), spaces(56) + ok);
   EXPECT_EQ(run.exitCode, 0);
 }
 
