@@ -44,6 +44,7 @@ class CaughtSignals {
 public:
   CaughtSignals() {
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+      failure = errno;
       ends[0] = ends[1] = -1;
       return;
     }
@@ -73,7 +74,8 @@ public:
   CaughtSignals(const CaughtSignals&) = delete;
   CaughtSignals& operator=(const CaughtSignals&) = delete;
 
-  bool work() const { return ends[0] >= 0; }
+  /// 0 when the signals are caught, else the system's error code.
+  int error() const { return failure; }
   int pipeOutput() const { return ends[0]; }
   const sigset_t& defaultsInCommand() const { return resetInCommand; }
 
@@ -91,6 +93,7 @@ private:
   }
 
   int ends[2] = {-1, -1};
+  int failure = 0;
   sigset_t resetInCommand;
   struct sigaction previous[passedSignals.size() + followedSignals.size()] {};
 };
@@ -279,8 +282,8 @@ CommandProcess::~CommandProcess() = default;
 std::variant<std::unique_ptr<CommandProcess>, CommandOutcome>
 CommandProcess::start(const std::vector<std::string>& command) {
   auto state = std::make_unique<State>();
-  if (!state->signals.work())
-    return systemFailure(errno);
+  if (const int error = state->signals.error())
+    return systemFailure(error);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
     return systemFailure(errno);

@@ -36,7 +36,8 @@ public:
       command.endAll();
       killed = true;
     }
-    if (exited && !outputEnded && (interrupted || now >= *readBy))
+    // An interrupt, or a signal that ends the host, ends the wait for the output at once.
+    if (exited && !outputEnded && (interrupted || hostSignal != 0 || now >= *readBy))
       stoppedReading = true;
     const bool nothingLeftToEnd = !endBy || killed || !command.anyProcessLeft();
     return exited && (outputEnded || stoppedReading) && nothingLeftToEnd;

@@ -26,7 +26,8 @@ struct StepEnd {
 ///   (OutputGone);
 /// - an interrupt is passed on too, and it is waited for as long as it takes.
 /// Once the command itself has ended, its output is read for at most a short grace more: a
-/// process it started may keep it open for ever. An interrupt ends that wait at once.
+/// process it started may keep it open for ever. An interrupt, or a signal passed on, ends
+/// that wait at once.
 StepEnd waitForStep(CommandProcess& command, OutputSpool& spool, StepProgress& progress, const StepClock& clock,
                     const std::optional<TimeLimit>& limit);
 
