@@ -486,6 +486,7 @@ void expectLoadFailure(const HostRun& run, const std::string& fullPath) {
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.exitCode, 2);
 }
@@ -493,6 +494,14 @@ void expectLoadFailure(const HostRun& run, const std::string& fullPath) {
 TEST(HostModules, MissingModuleEndsTheHostNamingItsPathAndThePlatformsReason) {
   const std::string missing = testsFolder + "no_such_module" + pluginFile.substr(pluginFile.rfind('.'));
   expectLoadFailure(runHost({"--module", missing}, "info x\n"), missing);
+}
+
+TEST(HostModules, AFileThatIsNoModuleEndsTheHostWithThePlatformsReason) {
+  const TemporaryFile text("not a module.txt", "just text\n");
+  std::string fullPath = text.path;
+  if (windows)
+    std::replace(fullPath.begin(), fullPath.end(), '/', '\\');
+  expectLoadFailure(runHost({"--module", text.path}, "info x\n"), fullPath);
 }
 
 TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
