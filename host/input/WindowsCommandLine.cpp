@@ -37,7 +37,7 @@ const char* cmdWouldAct(char c) {
   case '%':
     return "would expand the \"%\"";
   case '"':
-    return "cannot pass the double quote";
+    return "cannot pass on the double quote";
   case '\n':
   case '\r':
     return "would end the command at the line break";
@@ -79,7 +79,7 @@ std::variant<std::string, CmdRefusal> cmdCommandLine(const std::string& cmd, con
     const std::string& argument = command[i];
     for (const char c : argument) {
       if (const char* action = cmdWouldAct(c))
-        return CmdRefusal{std::string("a batch file runs through cmd, which ") + action + " in " +
+        return CmdRefusal{std::string("cmd ") + action + " in " +
                           (i == 0 ? std::string("its path") : "argument " + std::to_string(i))};
     }
     const bool quoted = i == 0 || needsQuotesForCmd(argument);

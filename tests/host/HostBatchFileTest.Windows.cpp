@@ -101,7 +101,7 @@ TEST(BatchFile, IsFoundAsTheSystemFindsOneAndRunsThroughCmd) {
 struct RefusedCase {
   const char* name;
   std::string argument;
-  std::string reason; ///< After "cmd, which ".
+  std::string reason; ///< After "cmd ".
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
@@ -115,8 +115,8 @@ TEST_P(BatchFileRefusal, FailsTheStepWithStatus2AndRunsNothing) {
   const HostRun run = runHost({"run", "Refused", "--", batch.path, "first", GetParam().argument});
 
   EXPECT_EQ(run.output, "\nRefused" + spaces(49) + fail + "\n");
-  EXPECT_EQ(run.errors, "nuv_host: cannot run " + batch.path + ": a batch file runs through cmd, which " +
-                            GetParam().reason + " in argument 2\n");
+  EXPECT_EQ(run.errors, "nuv_host: cannot run " + batch.path + ": cmd " + GetParam().reason +
+                            " in argument 2\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_FALSE(injectionRan());
 }
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Quoted by the C runtime's rules, this ran the command after "&".
         RefusedCase{"QuoteOfAnInjection", "a\" & echo INJECTED > " + scratchFromTheHost() + injected + " & echo \"",
-                    "cannot pass the double quote"},
+                    "cannot pass on the double quote"},
         RefusedCase{"Variable", "%PATH%", "would expand the \"%\""},
         RefusedCase{"Percent", "100%", "would expand the \"%\""},
         RefusedCase{"LineFeed", "a\necho INJECTED", "would end the command at the line break"},

@@ -102,7 +102,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 class CmdRefusing : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CmdRefusing, NamesTheArgumentAndWhatCmdWouldDoWithIt) {
-  EXPECT_EQ(cmdLineOrRefusal(GetParam().command), "refused: a batch file runs through cmd, which " + GetParam().reason);
+  EXPECT_EQ(cmdLineOrRefusal(GetParam().command), "refused: cmd " + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"Percent", {batch, "ok", "%PATH%"}, "would expand the \"%\" in argument 2"},
         RefusalCase{"LonePercent", {batch, "100%"}, "would expand the \"%\" in argument 1"},
-        RefusalCase{"Quote", {batch, "a\" & calc & \""}, "cannot pass the double quote in argument 1"},
+        RefusalCase{"Quote", {batch, "a\" & calc & \""}, "cannot pass on the double quote in argument 1"},
         RefusalCase{"LineFeed", {batch, "a\nb"}, "would end the command at the line break in argument 1"},
         RefusalCase{"CarriageReturn", {batch, "a\rb"}, "would end the command at the line break in argument 1"},
         RefusalCase{"PercentInThePath", {"C:\\100%\\x.bat"}, "would expand the \"%\" in its path"}),
