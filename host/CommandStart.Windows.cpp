@@ -28,7 +28,8 @@ std::wstring systemFolder(UINT(WINAPI* get)(LPWSTR, UINT)) {
 /// at the end of the name dropped; empty when it cannot be.
 std::wstring fullPath(const std::wstring& path) {
   std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  const DWORD length = full.empty() ? 0 : GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  const DWORD length =
+      full.empty() ? 0 : GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   full.resize(length < full.size() ? length : 0);
   return full;
 }
@@ -56,7 +57,8 @@ std::vector<std::wstring> searchFolders() {
   if (const std::string own = nuv::platform::executableDirectory(); !own.empty())
     folders.push_back(nuv::unicode::wideFromUtf8(own));
   const std::wstring windows = systemFolder(GetWindowsDirectoryW);
-  folders.insert(folders.end(), {L".\\", systemFolder(GetSystemDirectoryW) + L"\\", windows + L"\\system\\", windows + L"\\"});
+  folders.insert(folders.end(),
+                 {L".\\", systemFolder(GetSystemDirectoryW) + L"\\", windows + L"\\system\\", windows + L"\\"});
   for (const std::wstring& folder : entriesOf(environmentVariable(L"PATH")))
     folders.push_back(folder + L"\\");
   return folders;

@@ -391,7 +391,8 @@ void expectALongLineInPieces(const std::string& output, const std::string& start
   ASSERT_GT(output.size(), start.size() + end.size());
   EXPECT_EQ(output.substr(0, start.size()), start);
   EXPECT_EQ(output.substr(output.size() - end.size()), end);
-  const std::string_view text = std::string_view(output).substr(start.size(), output.size() - end.size() - start.size());
+  const std::string_view text =
+      std::string_view(output).substr(start.size(), output.size() - end.size() - start.size());
   EXPECT_EQ(text.find_first_not_of("x\n"), std::string_view::npos);
   EXPECT_EQ(rowLengths(text), rowsOfALongLine(length, lead));
 }
@@ -426,8 +427,8 @@ TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
   testing_support::ChildOptions options = veryLittleMemory();
   options.standardOutputFile = scratchFolder() + "huge line replayed";
   options.workingDirectory = testsFolder;
-  const std::string pipeline =
-      "{ echo 'info before'; printf 'info '; " + writeTheHugeLine + "; printf '\\ninfo after\\nresult ok\\n'; } | \"$0\"";
+  const std::string pipeline = "{ echo 'info before'; printf 'info '; " + writeTheHugeLine +
+                               "; printf '\\ninfo after\\nresult ok\\n'; } | \"$0\"";
 
   const testing_support::ChildResult run = testing_support::runProgram("/bin/sh", {"-c", pipeline, hostFile}, options);
 
