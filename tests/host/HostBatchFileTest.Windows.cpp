@@ -33,7 +33,9 @@ std::string scratchFromTheHost() {
 
 /// A file that an argument, had cmd run what is in it, would have made.
 const std::string injected = "injected.txt";
-bool injectionRan() { return std::filesystem::exists(fileSystemPath(scratchFolder() + injected)); }
+
+/// Whether the file is there; it is removed, so that the next test starts without it.
+bool injectionRan() { return std::filesystem::remove(fileSystemPath(scratchFolder() + injected)); }
 
 /// What the batch file writes for these arguments.
 std::string echoed(const Arguments& arguments) {
