@@ -1,10 +1,11 @@
 #include "Command.h"
+#include "CommandStart.Windows.h"
 
 #include "SystemMessage.h"
-#include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
 #include <utility>
+#include <variant>
 #include <windows.h>
 
 namespace nuv_host {
@@ -66,19 +67,17 @@ HANDLE inheritableStandardInput() {
   return copy;
 }
 
-CommandOutcome failureToStart(DWORD error) {
-  const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
-  return {notFound ? CommandOutcome::Kind::NotFound : CommandOutcome::Kind::CannotRun, static_cast<long>(error),
-          nuv::platform::systemMessage(static_cast<long>(error))};
-}
-
 } // namespace
 
 CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool) {
+  std::variant<ProgramStart, CommandOutcome> prepared = prepareStart(command);
+  if (const auto* failed = std::get_if<CommandOutcome>(&prepared))
+    return *failed;
+  ProgramStart& start = std::get<ProgramStart>(prepared);
   Handle readEnd, writeEnd;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   if (!CreatePipe(readEnd.receive(), writeEnd.receive(), &inheritable, 0))
-    return failureToStart(GetLastError());
+    return failureToStart(GetLastError(), command.front());
   SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
   Handle input(inheritableStandardInput());
 
@@ -88,11 +87,11 @@ CommandOutcome runCapturingOutput(const std::vector<std::string>& command, Outpu
   startup.hStdInput = input.get();
   startup.hStdOutput = writeEnd.get();
   startup.hStdError = writeEnd.get();
-  std::wstring commandLine = nuv::unicode::wideFromUtf8(windowsCommandLine(command));
   PROCESS_INFORMATION process{};
   const InterruptsNoted interrupts;
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-    return failureToStart(GetLastError());
+  if (!CreateProcessW(start.program.c_str(), start.commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return failureToStart(GetLastError(), command.front());
   const Handle processHandle(process.hProcess);
   const Handle threadHandle(process.hThread);
   writeEnd.close();

@@ -31,6 +31,8 @@ int statusOf(const CommandOutcome& outcome) {
     return notFoundStatus;
   case CommandOutcome::Kind::Interrupted:
     return static_cast<int>(outcome.code);
+  case CommandOutcome::Kind::Refused:
+    return hostFailure;
   case CommandOutcome::Kind::CannotRun:
     break;
   }
@@ -58,6 +60,7 @@ std::string failureReport(const std::string& program, const CommandOutcome& outc
     return program + ": command not found";
   case CommandOutcome::Kind::Interrupted:
     return program + " exited with status 0 after an interrupt";
+  case CommandOutcome::Kind::Refused:
   case CommandOutcome::Kind::CannotRun:
     break;
   }
