@@ -10,6 +10,7 @@
 //   - errors are one line of printable ASCII naming the source and the line;
 //   - an event's text holds no NUL, and a result comes only from "ok" or "fail".
 #include "EventLine.h"
+#include "FuzzedLines.h"
 #include "Replay.h"
 #include "unicode/Utf8.h"
 
@@ -24,28 +25,14 @@
 namespace {
 
 using namespace nuv_host;
+using fuzzed_lines::linesOf;
+using fuzzed_lines::slowBytes;
 
 void check(bool condition, const char* what) {
   if (!condition) {
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
   }
-}
-
-/// The lines as the reader must see them: split at "\n", one "\r" before it or at the end
-/// of the input dropped, a last line without "\n" counted.
-std::vector<std::string> linesOf(const std::string& input) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(input.substr(start, end - start));
-  if (start < input.size())
-    lines.push_back(input.substr(start));
-  for (std::string& line : lines) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-  }
-  return lines;
 }
 
 bool isBlankOrComment(const std::string& line) {
@@ -74,21 +61,11 @@ void checkParsedLine(const std::string& line) {
   }
 }
 
-/// The input as a stream whose reads give 1 to 16 bytes each, as a slow pipe would.
-ByteSource memoryBytes(const std::string& input, std::uint8_t seed) {
-  return [&input, seed, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-    const std::size_t count = std::min({size, input.size() - at, std::size_t{1} + (seed + at) % 16});
-    std::copy_n(input.data() + at, count, buffer);
-    at += count;
-    return ReadResult{count, 0};
-  };
-}
-
 /// Reads the input in pieces and checks them against the lines; returns each line's first
 /// piece.
 std::vector<std::string> checkPieces(const std::string& input, const std::vector<std::string>& lines,
                                      std::size_t longest, std::uint8_t seed) {
-  LineReader reader(memoryBytes(input, seed), longest);
+  LineReader reader(slowBytes(input, seed), longest);
   std::vector<std::string> joined;
   std::vector<std::string> firstPieces;
   std::wstring decodedInPieces;
@@ -127,7 +104,7 @@ std::string asParsed(const std::string& line, std::size_t index) {
 /// Replays the input; checks each error and that no line has two. Returns the events and the
 /// errors given.
 std::size_t replayed(const std::string& input, std::size_t longest, std::uint8_t seed) {
-  LineReader reader(memoryBytes(input, seed), longest);
+  LineReader reader(slowBytes(input, seed), longest);
   std::size_t given = 0;
   std::size_t lastLineWithAnError = 0;
   const ReplaySummary summary = replayLines(

@@ -1,7 +1,7 @@
 #include "Command.h"
+#include "CommandStart.Windows.h"
 
 #include "SystemMessage.h"
-#include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
 #include <csignal>
@@ -84,12 +84,6 @@ HANDLE inheritableStandardInput() {
       !DuplicateHandle(GetCurrentProcess(), input, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
     return nullptr;
   return copy;
-}
-
-CommandOutcome failureToStart(DWORD error) {
-  const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
-  return {notFound ? CommandOutcome::Kind::NotFound : CommandOutcome::Kind::CannotRun, static_cast<long>(error),
-          nuv::platform::systemMessage(static_cast<long>(error))};
 }
 
 /// A pipe for the command's output whose read end the host reads with a time limit (an
@@ -179,10 +173,14 @@ CommandProcess::~CommandProcess() = default;
 
 std::variant<std::unique_ptr<CommandProcess>, CommandOutcome>
 CommandProcess::start(const std::vector<std::string>& command) {
+  std::variant<ProgramStart, CommandOutcome> prepared = prepareStart(command);
+  if (const auto* failed = std::get_if<CommandOutcome>(&prepared))
+    return *failed;
+  ProgramStart& program = std::get<ProgramStart>(prepared);
   auto state = std::make_unique<State>();
   Handle writeEnd;
   if (!makeOutputPipe(state->output, writeEnd))
-    return failureToStart(GetLastError());
+    return failureToStart(GetLastError(), command.front());
   Handle input(inheritableStandardInput());
 
   // The command inherits only the handles it is given, never others of the host's that are
@@ -197,7 +195,7 @@ CommandProcess::start(const std::vector<std::string>& command) {
   if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize) ||
       !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, inheritedCount * sizeof(HANDLE),
                                  nullptr, nullptr))
-    return failureToStart(GetLastError());
+    return failureToStart(GetLastError(), command.front());
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -205,16 +203,15 @@ CommandProcess::start(const std::vector<std::string>& command) {
   startup.StartupInfo.hStdOutput = writeEnd.get();
   startup.StartupInfo.hStdError = writeEnd.get();
   startup.lpAttributeList = list;
-  std::wstring commandLine = nuv::unicode::wideFromUtf8(windowsCommandLine(command));
   PROCESS_INFORMATION process{};
   // Suspended until it is in its job, so that every process it starts is in the job too.
-  const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+  const BOOL created = CreateProcessW(program.program.c_str(), program.commandLine.data(), nullptr, nullptr, TRUE,
                                       CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
                                       &startup.StartupInfo, &process);
   const DWORD startError = GetLastError();
   DeleteProcThreadAttributeList(list);
   if (!created)
-    return failureToStart(startError);
+    return failureToStart(startError, command.front());
   state->process.reset(process.hProcess);
   const Handle thread(process.hThread);
   // Without a job (a system that does not nest them), ending the command ends only itself.

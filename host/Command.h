@@ -22,6 +22,9 @@ struct CommandOutcome {
     Signalled, ///< `code` is the signal that ended it (POSIX).
     NotFound,  ///< No such program.
     CannotRun, ///< The program is there but cannot be run.
+    /// Nothing was run: the command could not be given its arguments as they are (Windows:
+    /// what cmd, which runs batch files, would act on). `reason` says which and why.
+    Refused,
     /// An interrupt came while it ran, yet it exited with status 0: the step was cut short
     /// all the same. `code` is the status of a process that an interrupt ended.
     Interrupted,

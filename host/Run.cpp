@@ -39,6 +39,7 @@ int statusOf(const CommandOutcome& outcome) {
   case CommandOutcome::Kind::TimedOut:
     return timedOutStatus;
   case CommandOutcome::Kind::OutputGone:
+  case CommandOutcome::Kind::Refused:
     return hostFailure;
   case CommandOutcome::Kind::CannotRun:
     break;
@@ -75,6 +76,7 @@ std::string failureReport(const std::string& program, const CommandOutcome& outc
            ")";
   case CommandOutcome::Kind::OutputGone:
     return "";
+  case CommandOutcome::Kind::Refused:
   case CommandOutcome::Kind::CannotRun:
     break;
   }

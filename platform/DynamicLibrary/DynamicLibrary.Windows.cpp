@@ -7,20 +7,13 @@
 
 namespace nuv::platform {
 
-namespace {
-
-/// The system's message for the last error, and its code.
-std::string lastError() { return systemMessage(static_cast<long>(GetLastError())); }
-
-} // namespace
-
 DynamicLibrary::DynamicLibrary(const std::string& path)
     // Dependencies come from the module's own folder, the program's and the system's, never
     // from the current directory.
     : handle(LoadLibraryExW(unicode::wideFromUtf8(path).c_str(), nullptr,
                             LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {
   if (handle == nullptr)
-    reason = lastError();
+    reason = systemMessage(static_cast<long>(GetLastError()), path);
 }
 
 DynamicLibrary::~DynamicLibrary() {
@@ -36,7 +29,7 @@ bool DynamicLibrary::unload() {
     return true;
   const bool unloaded = FreeLibrary(static_cast<HMODULE>(handle)) != 0;
   if (!unloaded)
-    reason = lastError();
+    reason = systemMessage(static_cast<long>(GetLastError()));
   handle = nullptr;
   return unloaded;
 }

@@ -4,6 +4,7 @@
 
 namespace nuv::platform {
 
-std::string systemMessage(long code) { return std::strerror(static_cast<int>(code)); }
+// POSIX messages name nothing: the subject is the caller's to say.
+std::string systemMessage(long code, const std::string&) { return std::strerror(static_cast<int>(code)); }
 
 } // namespace nuv::platform

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <tuple>
@@ -466,36 +467,94 @@ testing_support::ChildOptions littleMemory() {
 
 const std::size_t piecesOfTheLongLine = 100;
 
-TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
-  if (windows || testing_support::sanitized)
-    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
-  const std::size_t piece = nuv_host::longestLinePiece;
-  const std::string line = "info " + std::string(piecesOfTheLongLine * piece, 'x');
-
-  const HostRun run = runHost({}, "info before\n" + line + "\ninfo after\nresult ok\n", littleMemory());
-
-  EXPECT_EQ(run.signal, 0) << "ended by a signal";
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.exitCode, 0);
-  const std::string start = "before\n";
-  const std::string end = "\nafter" + spaces(51) + ok + "\n";
-  ASSERT_GT(run.output.size(), start.size() + end.size());
-  EXPECT_EQ(run.output.substr(0, start.size()), start);
-  EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
-  const std::string_view text =
-      std::string_view(run.output).substr(start.size(), run.output.size() - end.size() - start.size());
-  EXPECT_EQ(text.find_first_not_of("x\n"), std::string_view::npos);
-  // The first piece's text is 5 bytes short, for "info ", and 5 bytes are left for the last.
+/// The length of each row of the text, the rows parted by "\n".
+std::vector<std::size_t> rowLengths(std::string_view text) {
   std::vector<std::size_t> rows;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t rowEnd = std::min(text.find('\n', at), text.size());
     rows.push_back(rowEnd - at);
     at = rowEnd + 1;
   }
-  std::vector<std::size_t> expected(piecesOfTheLongLine - 1, piece);
-  expected.insert(expected.begin(), piece - 5);
-  expected.push_back(5);
-  EXPECT_EQ(rows, expected);
+  return rows;
+}
+
+/// The rows a line of `length` bytes makes, logged a piece a row, when the first `lead`
+/// bytes of it are not shown ("info ", say).
+std::vector<std::size_t> rowsOfALongLine(std::size_t length, std::size_t lead) {
+  const std::size_t piece = nuv_host::longestLinePiece;
+  std::vector<std::size_t> rows(length / piece, piece);
+  if (length % piece != 0)
+    rows.push_back(length % piece);
+  rows.front() -= lead;
+  return rows;
+}
+
+/// Checks that the output is `start`, the rows of a long line of "x" shown in pieces, then
+/// `end`.
+void expectALongLineInPieces(const std::string& output, const std::string& start, std::size_t length,
+                             std::size_t lead, const std::string& end) {
+  ASSERT_GT(output.size(), start.size() + end.size());
+  EXPECT_EQ(output.substr(0, start.size()), start);
+  EXPECT_EQ(output.substr(output.size() - end.size()), end);
+  const std::string_view text =
+      std::string_view(output).substr(start.size(), output.size() - end.size() - start.size());
+  EXPECT_EQ(text.find_first_not_of("x\n"), std::string_view::npos);
+  EXPECT_EQ(rowLengths(text), rowsOfALongLine(length, lead));
+}
+
+TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  const std::string line = "info " + std::string(piecesOfTheLongLine * nuv_host::longestLinePiece, 'x');
+
+  const HostRun run = runHost({}, "info before\n" + line + "\ninfo after\nresult ok\n", littleMemory());
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+  expectALongLineInPieces(run.output, "before\n", line.size(), 5, "\nafter" + spaces(51) + ok + "\n");
+}
+
+// A line of some hundred MB, made as it is read so that no process holds it, under a limit on
+// the address space a few times smaller: the host holds a few MiB of it at a time.
+const std::size_t hugeLine = 300'000'000;
+const std::string writeTheHugeLine = "head -c " + std::to_string(hugeLine) + " /dev/zero | tr '\\0' x";
+
+testing_support::ChildOptions veryLittleMemory() {
+  testing_support::ChildOptions options;
+  options.addressSpaceLimit = 64ull << 20;
+  return options;
+}
+
+TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  testing_support::ChildOptions options = veryLittleMemory();
+  options.standardOutputFile = scratchFolder() + "huge line replayed";
+  options.workingDirectory = testsFolder;
+  const std::string pipeline = "{ echo 'info before'; printf 'info '; " + writeTheHugeLine +
+                               "; printf '\\ninfo after\\nresult ok\\n'; } | \"$0\"";
+
+  const testing_support::ChildResult run = testing_support::runProgram("/bin/sh", {"-c", pipeline, hostFile}, options);
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.exitCode, 0);
+  expectALongLineInPieces(readFile(options.standardOutputFile), "before\n", hugeLine + 5, 5,
+                          "\nafter" + spaces(51) + ok + "\n");
+  std::filesystem::remove(fileSystemPath(options.standardOutputFile));
+}
+
+TEST(LongLine, OfSomeHundredMegabytesFromACommandIsShownInAFewMebibytes) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  const HostRun run = runHost({"run", "Huge", "--", "/bin/sh", "-c", writeTheHugeLine + "; exit 1"}, "",
+                              veryLittleMemory());
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "nuv_host: /bin/sh exited with status 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+  expectALongLineInPieces(run.output, "Huge" + spaces(52) + fail + "\n", hugeLine, 0, "\n");
 }
 
 struct RejectedLineCase {
@@ -591,6 +650,7 @@ void expectLoadFailure(const HostRun& run, const std::string& fullPath) {
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.exitCode, 2);
 }
@@ -598,6 +658,14 @@ void expectLoadFailure(const HostRun& run, const std::string& fullPath) {
 TEST(HostModules, MissingModuleEndsTheHostNamingItsPathAndThePlatformsReason) {
   const std::string missing = testsFolder + "no_such_module" + pluginFile.substr(pluginFile.rfind('.'));
   expectLoadFailure(runHost({"--module", missing}, "info x\n"), missing);
+}
+
+TEST(HostModules, AFileThatIsNoModuleEndsTheHostWithThePlatformsReason) {
+  const TemporaryFile text("not a module.txt", "just text\n");
+  std::string fullPath = text.path;
+  if (windows)
+    std::replace(fullPath.begin(), fullPath.end(), '/', '\\');
+  expectLoadFailure(runHost({"--module", text.path}, "info x\n"), fullPath);
 }
 
 TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
 #include <sstream>
@@ -207,6 +208,17 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
       << "output of " << run.output.size() << " bytes";
 }
 
+TEST(Run, ShowsNoEmptyRowForALineEndAtTheEndOfAPart) {
+  // The "\r" of each "\r\n" comes just after a whole part, its "\n" in the next read.
+  const std::size_t part = 1 << 20;
+  const HostRun run = runHost(runCommand({}, "Crlf", {"write-crlf-lines", "2", std::to_string(part), "1"}));
+
+  EXPECT_TRUE(run.output == "Crlf" + spaces(52) + fail + "\n" + test_command::lineText(0, part) + "\n" +
+                                test_command::lineText(1, part) + "\n")
+      << "output of " << run.output.size() << " bytes, " << std::count(run.output.begin(), run.output.end(), '\n')
+      << " line ends";
+}
+
 // --- The time a step took ----------------------------------------------------------------
 
 struct TimeCase {
@@ -338,6 +350,10 @@ TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const HostRun searched = runHost({"run", "Missing", "--", "nuv-no-such-command-anywhere"});
   EXPECT_EQ(searched.errors, "nuv_host: nuv-no-such-command-anywhere: command not found\n");
   EXPECT_EQ(searched.exitCode, 127);
+
+  const HostRun unnamed = runHost({"run", "Missing", "--", ""});
+  EXPECT_EQ(unnamed.errors, "nuv_host: : command not found\n");
+  EXPECT_EQ(unnamed.exitCode, 127);
 }
 
 TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
@@ -349,6 +365,7 @@ TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.exitCode, 126);
 }
 

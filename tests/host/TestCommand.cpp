@@ -19,9 +19,9 @@ std::size_t number(const std::vector<std::string>& arguments, std::size_t at) {
   return at < arguments.size() ? std::strtoul(arguments[at].c_str(), nullptr, 10) : 0;
 }
 
-int writeLines(std::size_t count, std::size_t length, int status) {
+int writeLines(std::size_t count, std::size_t length, const char* lineEnd, int status) {
   for (std::size_t i = 0; i < count; ++i)
-    write(stdout, lineText(i, length) + "\n");
+    write(stdout, lineText(i, length) + lineEnd);
   return status;
 }
 
@@ -80,8 +80,9 @@ int run(const std::vector<std::string>& arguments) {
       write(i % 2 ? stdout : stderr, (i % 2 ? "out " : "err ") + std::to_string(i) + "\n");
     return 1;
   }
-  if (what == "write-lines")
-    return writeLines(number(arguments, 1), number(arguments, 2), static_cast<int>(number(arguments, 3)));
+  if (what == "write-lines" || what == "write-crlf-lines")
+    return writeLines(number(arguments, 1), number(arguments, 2), what == "write-lines" ? "\n" : "\r\n",
+                      static_cast<int>(number(arguments, 3)));
   if (what == "write-unended") {
     write(stdout, lineText(0, number(arguments, 1)));
     return static_cast<int>(number(arguments, 2));

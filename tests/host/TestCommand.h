@@ -8,6 +8,7 @@
 //   write-both                    writes "out 1", "err 2", "out 3", "err 4" to standard
 //                                 output and standard error in turn, exits 1
 //   write-lines COUNT LENGTH N    writes COUNT lines of LENGTH bytes (lineText), exits N
+//   write-crlf-lines COUNT LENGTH N   the same, each line ended by "\r\n"
 //   write-unended LENGTH N        writes LENGTH bytes and no line end, exits N
 //   write-controls                writes controlText, exits 1
 //   echo-input                    copies standard input to standard output, exits 0
