@@ -127,9 +127,8 @@ OutputSpool::ReadBack OutputSpool::readBack() {
   const std::uint64_t oldest = (placed - startSize) % ringSize;
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> ring{{startSize + oldest, ringSize - oldest},
                                                                    {startSize, oldest}};
-  // The end starts behind the ring's first line end, its oldest byte included, so that only
-  // whole lines are left out; without one, behind that oldest byte.
-  std::uint64_t firstLineStart = 1;
+  // Where the ring's first line end is, and how many it holds.
+  std::uint64_t firstLineEnd = ringSize;
   std::uint64_t ringLineEnds = 0;
   ByteSource scan = rangesOf(ring);
   char chunk[65536];
@@ -142,20 +141,33 @@ OutputSpool::ReadBack OutputSpool::readBack() {
     }
     if (ringLineEnds == 0) {
       if (const void* found = std::memchr(chunk, '\n', read.count))
-        firstLineStart = seen + static_cast<std::uint64_t>(static_cast<const char*>(found) - chunk) + 1;
+        firstLineEnd = seen + static_cast<std::uint64_t>(static_cast<const char*>(found) - chunk);
     }
     ringLineEnds += lineEndsIn(chunk, read.count);
     seen += read.count;
   }
+  // The end starts at a line's start, behind the ring's first line end (its oldest byte, the
+  // one before the end's part, included), so that only whole lines are left out. Where no line
+  // starts before the ring's last byte, as in a line longer than the end's part, it starts
+  // behind the oldest byte, mid-line, unless that would show a line end alone.
+  std::uint64_t endStart = firstLineEnd + 1;
+  std::uint64_t skippedLineEnds = 1;
+  if (endStart >= ringSize && ringSize > 2) {
+    endStart = 1;
+    skippedLineEnds = 0;
+  } else if (endStart > ringSize) {
+    endStart = ringSize;
+    skippedLineEnds = 0;
+  }
   const std::uint64_t startShown = startLineEnd > 0 ? startLineEnd : startSize;
-  const std::uint64_t endShown = ringSize - firstLineStart;
-  const std::uint64_t endLineEnds = ringLineEnds > 0 ? ringLineEnds - 1 : 0;
+  const std::uint64_t endShown = ringSize - endStart;
+  const std::uint64_t endLineEnds = ringLineEnds - skippedLineEnds;
   back.start = rangesOf({{0, startShown}});
   back.leftOut = {appended - startShown - endShown, lineEnds - startLineEnds - endLineEnds};
   std::vector<std::pair<std::uint64_t, std::uint64_t>> end;
   for (const auto& [from, size] : ring) {
-    const std::uint64_t skipped = std::min(size, firstLineStart);
-    firstLineStart -= skipped;
+    const std::uint64_t skipped = std::min(size, endStart);
+    endStart -= skipped;
     end.push_back({from + skipped, size - skipped});
   }
   back.end = rangesOf(std::move(end));

@@ -219,6 +219,15 @@ TEST(Run, ShowsNoEmptyRowForALineEndAtTheEndOfAPart) {
       << " line ends";
 }
 
+TEST(Run, KeepsTheStartAndTheEndOfALineLongerThanEitherPart) {
+  const HostRun run = runHost(runCommand({"--keep-output", "20"}, "Kept", {"write-lines", "1", "49", "1"}));
+
+  // Ten bytes of the start; of the eleven of the end, all but the one before them.
+  const std::string line = test_command::lineText(0, 49);
+  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + "\n" + line.substr(0, 10) + leftOut(0, 30) + "\n" +
+                            line.substr(40) + "\n");
+}
+
 // --- The time a step took ----------------------------------------------------------------
 
 struct TimeCase {
