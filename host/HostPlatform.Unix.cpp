@@ -72,5 +72,8 @@ int main(int argc, char** argv) {
   // instead of ending the host unannounced.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ignored, as a parent may leave it, the system would take the command's status away
+  // before the host could wait for it.
+  std::signal(SIGCHLD, SIG_DFL);
   return nuv_host::runHost(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,6 +1,5 @@
 #include "OutputSpool.h"
 
-#include "HostPlatform.h"
 #include "SystemMessage.h"
 
 #include <cerrno>
@@ -10,17 +9,17 @@
 
 namespace nuv_host {
 
-OutputSpool::OutputSpool() {
+bool OutputSpool::makeFile() {
   const char* folder = std::getenv("TMPDIR");
   std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nuv_host-XXXXXX";
   file = mkostemp(name.data(), O_CLOEXEC);
   if (file == -1) {
     whyNotOpen = nuv::platform::systemMessage(errno) + " (in " + name.substr(0, name.rfind('/')) + ")";
-    return;
+    return false;
   }
   // Gone from the folder at once: nothing else finds it, and it goes when it is closed.
   ::unlink(name.c_str());
-  open = true;
+  return true;
 }
 
 OutputSpool::~OutputSpool() {
@@ -28,12 +27,12 @@ OutputSpool::~OutputSpool() {
     ::close(file);
 }
 
-ByteSource OutputSpool::readBack() {
-  if (::lseek(file, 0, SEEK_SET) == -1) {
-    const long seekError = errno;
-    return [seekError](char*, std::size_t) { return ReadResult{0, seekError}; };
-  }
-  return bytesOf(file);
+long OutputSpool::seekTo(std::uint64_t at) {
+  return ::lseek(file, static_cast<off_t>(at), SEEK_SET) == -1 ? errno : 0;
 }
+
+bool OutputSpool::isDiskFull(long error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+long OutputSpool::cutShortError() { return EIO; }
 
 } // namespace nuv_host

@@ -1,6 +1,5 @@
 #include "OutputSpool.h"
 
-#include "HostPlatform.h"
 #include "SystemMessage.h"
 #include "unicode/Utf8.h"
 
@@ -8,13 +7,13 @@
 
 namespace nuv_host {
 
-OutputSpool::OutputSpool() {
+bool OutputSpool::makeFile() {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   const DWORD folderLength = GetTempPathW(MAX_PATH + 1, folder);
   if (folderLength == 0 || folderLength > MAX_PATH || GetTempFileNameW(folder, L"nuv", 0, name) == 0) {
     whyNotOpen = nuv::platform::systemMessage(static_cast<long>(GetLastError()));
-    return;
+    return false;
   }
   // Not inherited by the command, and deleted when the host closes it.
   file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -23,9 +22,9 @@ OutputSpool::OutputSpool() {
     whyNotOpen = nuv::platform::systemMessage(static_cast<long>(GetLastError())) + " (" +
                  nuv::unicode::utf8FromWide(name) + ")";
     DeleteFileW(name);
-    return;
+    return false;
   }
-  open = true;
+  return true;
 }
 
 OutputSpool::~OutputSpool() {
@@ -33,13 +32,14 @@ OutputSpool::~OutputSpool() {
     CloseHandle(file);
 }
 
-ByteSource OutputSpool::readBack() {
-  const LARGE_INTEGER start{};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
-    const long seekError = static_cast<long>(GetLastError());
-    return [seekError](char*, std::size_t) { return ReadResult{0, seekError}; };
-  }
-  return bytesOf(file);
+long OutputSpool::seekTo(std::uint64_t at) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(at);
+  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) ? 0 : static_cast<long>(GetLastError());
 }
+
+bool OutputSpool::isDiskFull(long error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+long OutputSpool::cutShortError() { return ERROR_HANDLE_EOF; }
 
 } // namespace nuv_host

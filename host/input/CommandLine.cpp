@@ -7,11 +7,12 @@ namespace nuv_host {
 
 namespace {
 
-constexpr char usage[] = R"(Usage: nuv_host [--module PATH]... [--keep-loaded] [FILE]
+constexpr char usage[] = R"usage(Usage: nuv_host [--module PATH]... [--keep-loaded] [FILE]
        nuv_host [--module PATH]... [--keep-loaded] --demo
        nuv_host [--module PATH]... [--keep-loaded] run [--show-output]
-                [--level error|warning|info|debug] MESSAGE -- COMMAND [ARG]...
-       nuv_host --help | --version
+                [--level error|warning|info|debug] [--timeout DURATION]
+                [--no-time] [--keep-output SIZE] MESSAGE -- COMMAND [ARG]...
+       nuv_host --help | -h | --version
 
 Loads plug-in modules and replays log events through the framework's log, from
 FILE or, without one, from standard input. Without --module it loads
@@ -31,7 +32,7 @@ Options:
                  and a failure.
   --keep-loaded  end with the modules still loaded; the platform detaches them
                  at exit.
-  --help         print this help and exit.
+  --help, -h     print this help and exit.
   --version      print the host's version and exit.
 
 Running a command, for scripts: "run" logs MESSAGE (at info, or at the --level
@@ -39,13 +40,39 @@ given), runs COMMAND with its arguments, standard input passed on and standard
 output and standard error captured together in the order written, then logs
 "result ok" when the command exits with status 0 and "result fail" otherwise.
 After a failure, or always with --show-output, each line the command wrote
-follows as a debug message, shown safely; a line longer than 1 MiB follows in
-pieces, as an input line does. The host exits with the command's status: 128+N
-when signal N ended it, 127 when it is not found, 126 when it cannot be run,
-each with a line on standard error. An interrupt (Ctrl-C) goes to the command;
-the host waits for it to end and shows the failure, also when the command then
-exits with 0 (the host then exits as an interrupted command does: 130). An
-input file named "run" is given as ./run.
+follows as a debug message, shown safely, its colour sequences left out; a line
+longer than 1 MiB follows in pieces, as an input line does. The host exits with
+the command's status: 128+N when signal N ended it, 127 when it is not found,
+126 when it cannot be run, each with a line on standard error. An input file
+named "run" is given as ./run.
+
+  --show-output       show the output also when the command succeeds.
+  --level LEVEL       log MESSAGE at error, warning, info (the default) or
+                      debug.
+  --timeout DURATION  end the command when it runs longer: a number of seconds,
+                      or one followed by s, m or h (90, 90s, 5m, 1.5h); 0 is no
+                      limit. Its process group gets SIGTERM, and SIGKILL two
+                      seconds later (on Windows its job object is ended), and
+                      the host exits with 124.
+  --no-time           leave out the time the step took, which a step of a
+                      second or more shows behind its message: "(1.3 s)",
+                      "(14 s)", "(2 min 05 s)", "(1 h 02 min)".
+  --keep-output SIZE  keep at most SIZE bytes of the output to show (17M by
+                      default; K, M and G for KiB, MiB and GiB): its first MiB
+                      and the rest from its end. The middle is read and left
+                      out, a debug line telling how many bytes and lines.
+
+While the command runs on a terminal, or a Windows console, the tag's cells
+show that it runs, and from one second on for how long, until the tag takes
+them; never in a file or a pipe. An interrupt (Ctrl-C) goes to the command; the
+host waits for it to end and shows the failure, also when the command then
+exits with 0 (the host then exits as an interrupted command does: 130). SIGTERM,
+SIGHUP and SIGQUIT that reach the host (Ctrl-\ is SIGQUIT) go to the command's
+process group, which is ended two seconds later if it is still there; the host
+exits with 128+N. Once the host's standard output has gone, the command is
+ended as for --timeout. Once the command itself has ended, the host reads its
+output for a second more at most: a process it started may keep that open,
+which the host then tells.
 
 Input, one event a line:
   error TEXT  warning TEXT  info TEXT  debug TEXT  result ok  result fail
@@ -82,7 +109,33 @@ host stops at the first failed write, naming the cause). With "run", the
 command's status as told above, or 2 when it succeeded but its outcome could
 not be shown. When standard output is a pipe whose reader has gone, the host
 ends quietly with 141 (1 on Windows), the status of a writer SIGPIPE ended.
-)";
+)usage";
+
+/// A number of bytes, "K", "M" or "G" behind it for KiB, MiB or GiB; nullopt for anything
+/// else, or for more than a file could hold.
+std::optional<std::uint64_t> byteSize(const std::string& text) {
+  constexpr std::uint64_t largest = std::uint64_t{1} << 62;
+  std::uint64_t size = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    size = size * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    if (size > largest)
+      return std::nullopt;
+  }
+  const std::string unit = text.substr(at);
+  int shift = 0;
+  if (unit == "K" || unit == "k")
+    shift = 10;
+  else if (unit == "M" || unit == "m")
+    shift = 20;
+  else if (unit == "G" || unit == "g")
+    shift = 30;
+  else if (!unit.empty())
+    return std::nullopt;
+  if (at == 0 || size > (largest >> shift))
+    return std::nullopt;
+  return size << shift;
+}
 
 /// Reads the arguments, in order, into the options.
 class ArgumentReader {
@@ -120,10 +173,10 @@ private:
     return choose(ReplayMode{argument}, argument);
   }
 
-  /// Takes "--help" or "--version", which end the reading wherever they stand before a
+  /// Takes "--help", "-h" or "--version", which end the reading wherever they stand before a
   /// run's command; false for any other argument.
   bool endsReading(const std::string& argument) {
-    if (argument == "--help")
+    if (argument == "--help" || argument == "-h")
       options.mode = HelpMode{};
     else if (argument == "--version")
       options.mode = VersionMode{};
@@ -191,11 +244,38 @@ private:
         return UsageError{"--level needs one of error, warning, info or debug"};
       run.level = *level;
       ++next;
+    } else if (argument == "--timeout") {
+      return readTimeLimit(run);
+    } else if (argument == "--no-time") {
+      run.showTime = false;
+    } else if (argument == "--keep-output") {
+      return readKeptOutput(run);
     } else if (argument.rfind("--", 0) == 0) {
       return UsageError{"unknown option \"" + argument + "\" for run"};
     } else {
       message = argument;
     }
+    return std::nullopt;
+  }
+
+  /// The duration after "--timeout"; 0 leaves the command without a limit.
+  std::optional<UsageError> readTimeLimit(RunMode& run) {
+    const std::optional<TimeLimit> limit = next < arguments.size() ? parseTimeLimit(arguments[next]) : std::nullopt;
+    if (!limit)
+      return UsageError{"--timeout needs a duration such as 90, 90s, 5m or 1h" +
+                        (next < arguments.size() ? ", not \"" + arguments[next] + "\"" : std::string())};
+    run.timeLimit = limit->length.count() > 0 ? limit : std::nullopt;
+    ++next;
+    return std::nullopt;
+  }
+
+  std::optional<UsageError> readKeptOutput(RunMode& run) {
+    const std::optional<std::uint64_t> size = next < arguments.size() ? byteSize(arguments[next]) : std::nullopt;
+    if (!size)
+      return UsageError{"--keep-output needs a size such as 17M, 512K or 4096" +
+                        (next < arguments.size() ? ", not \"" + arguments[next] + "\"" : std::string())};
+    run.keptOutput = *size;
+    ++next;
     return std::nullopt;
   }
 

@@ -2,12 +2,18 @@
 #define NUV_HOST_COMMANDLINE_H
 
 #include "Event.h"
+#include "StepTime.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace nuv_host {
+
+/// How much of a command's output "run" keeps by default: its first MiB and its last 16.
+inline constexpr std::uint64_t defaultKeptOutput = std::uint64_t{17} << 20;
 
 /// Replays the events of a file, or of standard input.
 struct ReplayMode {
@@ -25,6 +31,12 @@ struct RunMode {
   std::string message;
   /// The program and its arguments, as given.
   std::vector<std::string> command;
+  /// How long the command may run before it is ended; nullopt for as long as it takes.
+  std::optional<TimeLimit> timeLimit;
+  /// Show on the message's row how long the step took, when it took a second or more.
+  bool showTime = true;
+  /// The most bytes of the command's output the step keeps to show: its start and its end.
+  std::uint64_t keptOutput = defaultKeptOutput;
 };
 
 /// Prints the help, loading nothing.
@@ -49,8 +61,8 @@ struct UsageError {
   std::string message; ///< One line, e.g. `unknown option "--x"`.
 };
 
-/// Reads the arguments (UTF-8, without the program's name). "--help" and "--version" end
-/// the reading: the arguments after them are not looked at. Any other argument starting with
+/// Reads the arguments (UTF-8, without the program's name). "--help" (or "-h") and
+/// "--version" end the reading: the arguments after them are not looked at. Any other argument starting with
 /// "-" that is no option is an error; the argument after "--module" is its path, whatever it
 /// looks like. Of FILE, "--demo" and "run" one at most chooses the mode, replaying standard
 /// input without them; "run" takes the rest: its options, MESSAGE, "--" and the command.

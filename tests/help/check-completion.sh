@@ -49,6 +49,9 @@ touch events.txt module.so
 expect 'nuv_host run --level ' error warning info debug
 expect 'nuv_host run --level w' warning
 expect 'nuv_host run --show-output Building ' --
+expect 'nuv_host run --timeout ' ''
+expect 'nuv_host run --keep-output ' ''
+expect 'nuv_host run --timeout 5m --keep-output 1M Building ' --
 expect 'nuv_host run Building --l' ''
 expect 'nuv_host run ' ''
 expect 'nuv_host --module ' events.txt module.so

@@ -46,7 +46,7 @@ std::string echoed(const Arguments& arguments) {
 }
 
 Arguments runBatch(const std::string& batch, const Arguments& arguments) {
-  Arguments run{"run", "--show-output", "Batch", "--", batch};
+  Arguments run{"run", "--no-time", "--show-output", "Batch", "--", batch};
   run.insert(run.end(), arguments.begin(), arguments.end());
   return run;
 }
@@ -114,7 +114,7 @@ TEST_P(BatchFileRefusal, FailsTheStepWithStatus2AndRunsNothing) {
   // Were it run, cmd would write each command and what it echoes.
   const TemporaryFile batch("show.bat", "echo arg1=[%1]\r\n");
 
-  const HostRun run = runHost({"run", "Refused", "--", batch.path, "first", GetParam().argument});
+  const HostRun run = runHost({"run", "--no-time", "Refused", "--", batch.path, "first", GetParam().argument});
 
   EXPECT_EQ(run.output, "Refused" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: cannot run " + batch.path + ": cmd " + GetParam().reason +

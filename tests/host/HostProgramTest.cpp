@@ -548,8 +548,10 @@ TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
 TEST(LongLine, OfSomeHundredMegabytesFromACommandIsShownInAFewMebibytes) {
   if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
-  const HostRun run = runHost({"run", "Huge", "--", "/bin/sh", "-c", writeTheHugeLine + "; exit 1"}, "",
-                              veryLittleMemory());
+  // All of it kept, so that all of it is shown; the time left out, as it depends on the machine.
+  const HostRun run = runHost({"run", "--no-time", "--keep-output", "1G", "Huge", "--", "/bin/sh", "-c",
+                               writeTheHugeLine + "; exit 1"},
+                              "", veryLittleMemory());
 
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "nuv_host: /bin/sh exited with status 1\n");

@@ -51,7 +51,7 @@ inline const std::vector<ReportCase> reportCases{
 
 /// "run" of a command that fails with output on both streams, and the rows it shows.
 inline host_testing::Arguments failingRun() {
-  return {"run", "Building", "--", host_testing::commandFile, "write-both"};
+  return {"run", "--no-time", "Building", "--", host_testing::commandFile, "write-both"};
 }
 inline std::vector<std::string> failingRunRows() {
   return {"Building" + spaces(48) + fail, "out 1", "err 2", "out 3", "err 4",

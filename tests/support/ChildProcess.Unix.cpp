@@ -103,6 +103,8 @@ void limit(int resource, unsigned long long bytes) {
   limit(RLIMIT_FSIZE, options.fileSizeLimit);
   limit(RLIMIT_AS, options.addressSpaceLimit);
   signal(SIGPIPE, SIG_DFL);
+  for (const int ignored : options.ignoredSignals)
+    signal(ignored, SIG_IGN);
   execve(program.c_str(), argv, envp);
   _exit(127);
 }

@@ -39,6 +39,8 @@ struct ChildOptions {
   /// (RLIMIT_FSIZE) and its address space (RLIMIT_AS). POSIX only.
   unsigned long long fileSizeLimit = 0;
   unsigned long long addressSpaceLimit = 0;
+  /// Signals the child starts ignoring, as a parent may leave them to it (POSIX).
+  std::vector<int> ignoredSignals;
 };
 
 /// Runs a program with its standard streams on pipes (or standard output on a file), feeds it
