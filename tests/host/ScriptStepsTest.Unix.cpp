@@ -21,11 +21,11 @@ using namespace host_testing;
 std::string stepsScript() {
   return "cd \"$(dirname \"$0\")\"\n"
          "host='" + hostFile + "'\n" + R"(echo "Steps of the build"
-"$host" run "Configuring" -- ../nuv_test_command exit 0
+"$host" run --no-time "Configuring" -- ../nuv_test_command exit 0
 echo "Configured"
-"$host" run "Building" -- ../nuv_test_command write-both || echo "Building failed with status $?"
+"$host" run --no-time "Building" -- ../nuv_test_command write-both || echo "Building failed with status $?"
 "$host" events.txt || echo "The replay ended with status $?"
-"$host" run --level warning "Checking" -- ../nuv_test_command exit 0
+"$host" run --no-time --level warning "Checking" -- ../nuv_test_command exit 0
 echo "Done"
 )";
 }

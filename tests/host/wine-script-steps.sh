@@ -22,11 +22,11 @@ cat > "$scratch/steps.sh" <<EOF
 cd '$scratch'
 host() { '$wine_run' '$host' "\$@"; }
 echo "Steps of the build"
-host run "Configuring" -- ./nuv_test_command.exe exit 0
+host run --no-time "Configuring" -- ./nuv_test_command.exe exit 0
 echo "Configured"
-host run "Building" -- ./nuv_test_command.exe write-both || echo "Building failed with status \$?"
+host run --no-time "Building" -- ./nuv_test_command.exe write-both || echo "Building failed with status \$?"
 host events.txt || echo "The replay ended with status \$?"
-host run --level warning "Checking" -- ./nuv_test_command.exe exit 0
+host run --no-time --level warning "Checking" -- ./nuv_test_command.exe exit 0
 echo "Done"
 EOF
 cat > "$scratch/expected" <<'EOF'
