@@ -47,6 +47,9 @@
 #include <unistd.h>
 #include <vector>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 using nuv::Console;
 using nuv::Log;
 
@@ -589,7 +592,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nuv_bench: cannot tell where this program lies\n");
     return 2;
   }
-  modulePath = folder + "../bin/" + NUV_CONSOLELOG_FILE;
+  modulePath = folder + NUV_LIBRARY_FOLDER + NUV_CONSOLELOG_FILE;
   const std::string beep = beepFile();
   if (beep.find("/silent-beep/") == std::string::npos) {
     std::fprintf(stderr, "nuv_bench: the module's Beep is not the silent one: \"%s\"\n", beep.c_str());

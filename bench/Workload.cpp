@@ -19,6 +19,9 @@
 #include <cstring>
 #include <string>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 namespace {
 
 const wchar_t diskWarning[] = L"Disk usage at 91% on /var (threshold 90%)";
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  DynamicLibrary plugin(executableDirectory() + "../bin/" + NUV_CONSOLELOG_FILE);
+  DynamicLibrary plugin(executableDirectory() + NUV_LIBRARY_FOLDER + NUV_CONSOLELOG_FILE);
   if (!plugin.isLoaded()) {
     std::fprintf(stderr, "nuv_workload: %s\n", plugin.error().c_str());
     return 2;

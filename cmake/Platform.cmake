@@ -21,8 +21,8 @@ endfunction()
 
 if(WIN32)
   # Self-contained binaries: libgcc, libstdc++ and winpthread linked in, so a DLL imports
-  # nothing but system DLLs and the framework's own modules.
-  add_link_options(-static)
+  # nothing but system DLLs and the framework's own modules (nuv_link_self_contained).
+  set(NUV_SELF_CONTAINED_LINK_OPTIONS -static)
   # MinGW's linker exports every global symbol of a DLL that marks none for export; a module
   # exports only what it marks.
   set(NUV_EXPORT_ONLY_MARKED -Wl,--exclude-all-symbols)
@@ -40,5 +40,13 @@ function(nuv_shared_library target)
   if(NOT WIN32)
     # Dependencies are looked for beside the library itself, in the build as once installed.
     set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+
+# Links a program or library of the project self-contained where the platform needs it.
+function(nuv_link_self_contained target)
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+    target_link_options(${target} PRIVATE ${NUV_SELF_CONTAINED_LINK_OPTIONS})
   endif()
 endfunction()

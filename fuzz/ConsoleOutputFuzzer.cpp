@@ -110,7 +110,7 @@ std::u32string decodeChecked(const std::string& bytes, bool terminal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  os::replaceableCalls() = {captureWrite, neverWaits, wideTerminal};
+  nuv::platform::os::replaceableCalls() = {captureWrite, neverWaits, wideTerminal};
 
   // The units, NUL left out: text reaches the console as NUL-terminated strings.
   std::wstring units;

@@ -1,22 +1,32 @@
-// Fuzzes the host's line reader and event grammar. Checked for every input:
-//   - every line yields exactly one event or one error, unless it is blank or a comment;
+// Fuzzes the host's line reader and event grammar. Checked for every input, with the longest
+// piece and the sizes of the reads taken from the input:
+//   - the pieces of each line put together are the line without its line end ("\n", and one
+//     "\r" before it or at the end of the input); none is longer than the longest piece, and
+//     none but a line's first is empty;
+//   - each piece decodes as its part of the whole line: no piece ends inside a character;
+//   - read whole, a line that is blank or a comment yields nothing, any other exactly one
+//     event or error; read in pieces, a line whose first piece is neither yields one or more,
+//     and no line more than one error;
 //   - errors are one line of printable ASCII naming the source and the line;
-//   - an event's text holds no NUL, and a result comes only from "ok" or "fail";
-//   - a line read a piece at a time, the pieces cut anywhere, reads as the whole line does,
-//     and the reads of the input may give any number of bytes.
+//   - an event's text holds no NUL, and a result comes only from "ok" or "fail".
 #include "EventLine.h"
+#include "FuzzedLines.h"
 #include "Replay.h"
+#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace nuv_host;
+using fuzzed_lines::linesOf;
+using fuzzed_lines::slowBytes;
 
 void check(bool condition, const char* what) {
   if (!condition) {
@@ -25,20 +35,7 @@ void check(bool condition, const char* what) {
   }
 }
 
-/// The lines as the reader must see them: split at "\n", a last line without one counted.
-std::vector<std::string> linesOf(const std::string& input) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(input.substr(start, end - start));
-  if (start < input.size())
-    lines.push_back(input.substr(start));
-  return lines;
-}
-
-bool isBlankOrComment(std::string line) {
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
+bool isBlankOrComment(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos || line.front() == '#';
 }
 
@@ -50,57 +47,83 @@ bool isPrintableAsciiLine(const std::string& text) {
   return !text.empty();
 }
 
-void checkLine(const std::string& line) {
+void checkParsedLine(const std::string& line) {
   const ParsedLine parsed = parseEventLine(line);
   if (std::holds_alternative<SkippedLine>(parsed)) {
     check(isBlankOrComment(line), "a line that is neither blank nor a comment was skipped");
   } else if (const auto* rejected = std::get_if<RejectedLine>(&parsed)) {
     check(isPrintableAsciiLine(rejected->reason), "a reason that is not one line of printable ASCII");
   } else if (const auto* message = std::get_if<MessageEvent>(&std::get<Event>(parsed))) {
-    check(message->text.view().find(L'\0') == std::wstring_view::npos, "a NUL in an event's text");
+    check(message->text.find(L'\0') == std::wstring::npos, "a NUL in an event's text");
     check(line.find('\0') == std::string::npos, "an event from a line holding a NUL");
   } else {
-    std::string word = line;
-    if (!word.empty() && word.back() == '\r')
-      word.pop_back();
-    check(word.size() > 7 && (word.substr(7) == "ok" || word.substr(7) == "fail"), "a result from another word");
+    check(line.size() > 7 && (line.substr(7) == "ok" || line.substr(7) == "fail"), "a result from another word");
   }
 }
 
-/// The outcome in words, to compare two of them.
-std::string describe(const ParsedLine& parsed) {
-  if (std::holds_alternative<SkippedLine>(parsed))
-    return "skipped";
-  if (const auto* rejected = std::get_if<RejectedLine>(&parsed))
-    return "rejected " + rejected->reason;
-  if (const auto* message = std::get_if<MessageEvent>(&std::get<Event>(parsed))) {
-    std::string text = "message " + std::to_string(static_cast<int>(message->level)) + " ";
-    for (const wchar_t c : message->text)
-      text += std::to_string(static_cast<unsigned long>(c)) + ",";
-    return text;
-  }
-  return std::get<ResultEvent>(std::get<Event>(parsed)).success ? "ok" : "fail";
-}
-
-/// Feeds the line in pieces whose sizes come from `seed`, 1 to 8 bytes each.
-ParsedLine parseInPieces(const std::string& line, bool firstLine, std::uint8_t seed) {
-  EventLineParser parser(firstLine);
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t size = 1 + (seed + at) % 8;
-    parser.feed(std::string_view(line).substr(at, size));
-    at += size;
-  }
-  return parser.finish();
-}
-
-/// The input as a stream whose reads give 1 to 16 bytes each, as a slow pipe would.
-ByteSource memoryBytes(const std::string& input, std::uint8_t seed) {
-  return [&input, seed, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-    const std::size_t count = std::min({size, input.size() - at, std::size_t{1} + (seed + at) % 16});
-    std::copy_n(input.data() + at, count, buffer);
-    at += count;
-    return ReadResult{count, 0};
+/// Reads the input in pieces and checks them against the lines; returns each line's first
+/// piece.
+std::vector<std::string> checkPieces(const std::string& input, const std::vector<std::string>& lines,
+                                     std::size_t longest, std::uint8_t seed) {
+  LineReader reader(slowBytes(input, seed), longest);
+  std::vector<std::string> joined;
+  std::vector<std::string> firstPieces;
+  std::wstring decodedInPieces;
+  const auto checkDecoding = [&] {
+    if (!joined.empty())
+      check(decodedInPieces == nuv::unicode::wideFromUtf8(joined.back()), "a piece ends inside a character");
   };
+  while (const std::optional<LinePiece> piece = reader.next()) {
+    check(piece->bytes.size() <= longest, "a piece longer than the longest");
+    check(!piece->continued || !joined.empty(), "a first piece that goes on with a line");
+    check(!piece->continued || !piece->bytes.empty(), "an empty piece that goes on with a line");
+    if (!piece->continued) {
+      checkDecoding();
+      joined.emplace_back();
+      firstPieces.emplace_back(piece->bytes);
+      decodedInPieces.clear();
+    }
+    joined.back() += piece->bytes;
+    decodedInPieces += nuv::unicode::wideFromUtf8(piece->bytes);
+  }
+  checkDecoding();
+  check(reader.readError() == 0, "a read error on memory");
+  check(joined == lines, "the pieces are not the lines");
+  return firstPieces;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+/// The line, or first piece, as the grammar gets it: a byte order mark at the very start of
+/// the input skipped.
+std::string asParsed(const std::string& line, std::size_t index) {
+  return index == 0 && line.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? line.substr(byteOrderMark.size())
+                                                                                 : line;
+}
+
+/// Replays the input; checks each error and that no line has two. Returns the events and the
+/// errors given.
+std::size_t replayed(const std::string& input, std::size_t longest, std::uint8_t seed) {
+  LineReader reader(slowBytes(input, seed), longest);
+  std::size_t given = 0;
+  std::size_t lastLineWithAnError = 0;
+  const ReplaySummary summary = replayLines(
+      reader, "fuzz",
+      [&](const Event& event) {
+        ++given;
+        if (const auto* message = std::get_if<MessageEvent>(&event))
+          check(message->text.find(L'\0') == std::wstring::npos, "a NUL in an event's text");
+        return true;
+      },
+      [&](const std::string& error) {
+        ++given;
+        check(isPrintableAsciiLine(error) && error.rfind("fuzz:", 0) == 0, "an error not naming its source");
+        const std::size_t line = std::stoul(error.substr(5));
+        check(line > lastLineWithAnError, "two errors for one line, or out of order");
+        lastLineWithAnError = line;
+      });
+  check(summary.readError == 0, "a read error on memory");
+  return given;
 }
 
 } // namespace
@@ -108,33 +131,24 @@ ByteSource memoryBytes(const std::string& input, std::uint8_t seed) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = linesOf(input);
-  std::size_t skipped = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // A byte order mark is skipped at the very start of the input only.
-    const bool markedStart = i == 0 && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::string line = markedStart ? lines[0].substr(3) : lines[i];
-    checkLine(line);
-    const ParsedLine whole = parseEventLine(line);
-    check(describe(parseInPieces(lines[i], i == 0, size > 0 ? data[0] : 0)) == describe(whole),
-          "a line read in pieces reads otherwise than whole");
-    skipped += std::holds_alternative<SkippedLine>(whole) ? 1 : 0;
-  }
+  const std::uint8_t seed = size > 1 ? data[1] : 0;
 
-  LineReader reader(memoryBytes(input, size > 1 ? data[1] : 0));
-  std::size_t events = 0;
-  std::size_t rejected = 0;
-  const ReplaySummary summary = replayLines(
-      reader, "fuzz",
-      [&](const Event&) {
-        ++events;
-        return true;
-      },
-      [&](const std::string& error) {
-        ++rejected;
-        check(isPrintableAsciiLine(error) && error.rfind("fuzz:", 0) == 0, "an error not naming its source");
-      });
-  check(summary.readError == 0, "a read error on memory");
-  check(summary.rejectedLines == rejected, "rejections miscounted");
-  check(events + rejected + skipped == lines.size(), "a line yielded no event and no error, or two");
+  // Whole lines: each yields exactly one event or error, unless it is blank or a comment.
+  std::size_t quietLines = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = asParsed(lines[i], i);
+    checkParsedLine(line);
+    quietLines += isBlankOrComment(line) ? 1 : 0;
+  }
+  check(replayed(input, longestLinePiece, seed) == lines.size() - quietLines,
+        "a line yielded no event and no error, or two");
+
+  // In pieces: each line that does not start blank or as a comment yields one or more.
+  const std::size_t longest = 4 + (size > 0 ? data[0] % 64 : 0);
+  const std::vector<std::string> firstPieces = checkPieces(input, lines, longest, seed);
+  std::size_t quietStarts = 0;
+  for (std::size_t i = 0; i < firstPieces.size(); ++i)
+    quietStarts += isBlankOrComment(asParsed(firstPieces[i], i)) ? 1 : 0;
+  check(replayed(input, longest, seed) >= lines.size() - quietStarts, "a line yielded no event and no error");
   return 0;
 }

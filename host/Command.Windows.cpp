@@ -1,11 +1,13 @@
 #include "Command.h"
+#include "CommandStart.Windows.h"
 
-#include "HostPlatform.h"
-#include "LastWriteError.Windows.h"
-#include "WindowsCommandLine.h"
+#include "SystemMessage.h"
 #include "unicode/Utf8.h"
 
+#include <csignal>
+#include <string>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace nuv_host {
@@ -22,6 +24,10 @@ public:
   HANDLE get() const { return handle; }
   HANDLE* receive() { return &handle; }
   bool valid() const { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  void reset(HANDLE owned) {
+    close();
+    handle = owned;
+  }
   void close() {
     if (valid())
       CloseHandle(handle);
@@ -32,63 +38,42 @@ private:
   HANDLE handle;
 };
 
-class FileSpool final : public OutputSpool {
-public:
-  explicit FileSpool(HANDLE spoolFile) : file(spoolFile) {}
-
-  void append(const char* bytes, std::size_t size) override {
-    while (size > 0 && error == 0) {
-      DWORD written = 0;
-      if (!WriteFile(file.get(), bytes, static_cast<DWORD>(size), &written, nullptr) || written == 0)
-        error = static_cast<long>(lastWriteError());
-      bytes += written;
-      size -= written;
-    }
-  }
-  long firstError() const override { return error; }
-  ByteSource readBack() override {
-    const LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
-      const DWORD seekError = GetLastError();
-      return [seekError](char*, std::size_t) { return ReadResult{0, static_cast<int>(seekError)}; };
-    }
-    const HANDLE from = file.get();
-    return [from](char* buffer, std::size_t size) {
-      DWORD count = 0;
-      if (!ReadFile(from, buffer, static_cast<DWORD>(size), &count, nullptr))
-        return ReadResult{0, static_cast<int>(GetLastError())};
-      return ReadResult{count, 0};
-    };
-  }
-
-private:
-  Handle file;
-  long error = 0;
-};
-
-/// Set by the handler while the command runs.
-volatile LONG interrupted = 0;
+/// Set by the console's handler while the command runs, for the wait to wake.
+HANDLE interruptCame = nullptr;
 
 /// While the command runs, the console's Ctrl-C and Ctrl-Break go to it, and the host only
 /// notes them and stays, to show how the command ended.
 BOOL WINAPI noteInterrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
     return FALSE;
-  InterlockedExchange(&interrupted, 1);
+  SetEvent(interruptCame);
   return TRUE;
 }
 
 class InterruptsNoted {
 public:
-  InterruptsNoted() {
-    InterlockedExchange(&interrupted, 0);
+  InterruptsNoted() : event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    interruptCame = event.get();
     SetConsoleCtrlHandler(noteInterrupt, TRUE);
   }
-  ~InterruptsNoted() { SetConsoleCtrlHandler(noteInterrupt, FALSE); }
+  ~InterruptsNoted() {
+    SetConsoleCtrlHandler(noteInterrupt, FALSE);
+    interruptCame = nullptr;
+  }
   InterruptsNoted(const InterruptsNoted&) = delete;
   InterruptsNoted& operator=(const InterruptsNoted&) = delete;
 
-  bool came() const { return InterlockedCompareExchange(&interrupted, 0, 0) != 0; }
+  HANDLE handle() const { return event.get(); }
+  /// True once for each time interrupts came.
+  bool take() {
+    if (WaitForSingleObject(event.get(), 0) != WAIT_OBJECT_0)
+      return false;
+    ResetEvent(event.get());
+    return true;
+  }
+
+private:
+  Handle event;
 };
 
 /// An inheritable copy of the host's standard input for the command, or null without one.
@@ -101,74 +86,194 @@ HANDLE inheritableStandardInput() {
   return copy;
 }
 
-CommandOutcome failureToStart(DWORD error) {
-  const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
-  return {notFound ? CommandOutcome::Kind::NotFound : CommandOutcome::Kind::CannotRun, static_cast<long>(error),
-          systemErrorText(static_cast<long>(error))};
-}
-
-void drain(HANDLE pipe, OutputSpool& spool) {
-  char chunk[65536];
-  DWORD count = 0;
-  // The read fails with ERROR_BROKEN_PIPE once every writer has closed the pipe.
-  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0)
-    spool.append(chunk, count);
+/// A pipe for the command's output whose read end the host reads with a time limit (an
+/// anonymous pipe cannot be): a named pipe of this process's own, read overlapped, and its
+/// write end, inheritable, opened by name. False, with the system's error, when it cannot be
+/// made.
+bool makeOutputPipe(Handle& readEnd, Handle& writeEnd) {
+  static LONG made = 0;
+  const std::wstring name = L"\\\\.\\pipe\\nuv_host-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(InterlockedIncrement(&made));
+  readEnd.reset(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                 PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 65536, 0, nullptr));
+  if (!readEnd.valid())
+    return false;
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  writeEnd.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return writeEnd.valid();
 }
 
 } // namespace
 
-std::unique_ptr<OutputSpool> OutputSpool::create(std::string& reason) {
-  wchar_t folder[MAX_PATH + 1];
-  wchar_t name[MAX_PATH + 1];
-  const DWORD folderLength = GetTempPathW(MAX_PATH + 1, folder);
-  if (folderLength == 0 || folderLength > MAX_PATH || GetTempFileNameW(folder, L"nuv", 0, name) == 0) {
-    reason = systemErrorText(static_cast<long>(GetLastError()));
-    return nullptr;
-  }
-  // Not inherited by the command, and deleted when the host closes it.
-  const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    reason = systemErrorText(static_cast<long>(GetLastError())) + " (" + nuv::unicode::utf8FromWide(name) + ")";
-    DeleteFileW(name);
-    return nullptr;
-  }
-  return std::make_unique<FileSpool>(file);
-}
+struct CommandProcess::State {
+  InterruptsNoted interrupts;
+  Handle job;
+  Handle process;
+  Handle output;
+  Handle readDone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  OVERLAPPED reading{};
+  bool readPending = false;
+  char chunk[65536];
+  bool exited = false;
+  DWORD exitCode = 0;
 
-CommandOutcome runCapturingOutput(const std::vector<std::string>& command, OutputSpool& spool) {
-  Handle readEnd, writeEnd;
-  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  if (!CreatePipe(readEnd.receive(), writeEnd.receive(), &inheritable, 0))
-    return failureToStart(GetLastError());
-  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+  ~State() {
+    if (readPending) {
+      // The system writes into `chunk` until the read is done.
+      DWORD count = 0;
+      CancelIo(output.get());
+      GetOverlappedResult(output.get(), &reading, &count, TRUE);
+    }
+  }
+
+  void endOutput() { output.close(); }
+
+  /// Starts a read of the output unless one is under way; true when it finished at once,
+  /// its bytes taken in.
+  bool startRead(OutputSpool& spool) {
+    if (!output.valid() || readPending)
+      return false;
+    reading = OVERLAPPED{};
+    reading.hEvent = readDone.get();
+    DWORD count = 0;
+    if (ReadFile(output.get(), chunk, sizeof chunk, &count, &reading)) {
+      spool.append(chunk, count);
+      return true;
+    }
+    if (GetLastError() == ERROR_IO_PENDING)
+      readPending = true;
+    else
+      endOutput(); // ERROR_BROKEN_PIPE: every writer has closed it.
+    return false;
+  }
+
+  /// Takes in a read that has finished.
+  void finishRead(OutputSpool& spool) {
+    DWORD count = 0;
+    if (GetOverlappedResult(output.get(), &reading, &count, FALSE)) {
+      readPending = false;
+      spool.append(chunk, count);
+    } else if (GetLastError() != ERROR_IO_INCOMPLETE) {
+      readPending = false;
+      endOutput();
+    }
+  }
+
+  void followProcess() {
+    if (!exited && WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) {
+      exited = true;
+      GetExitCodeProcess(process.get(), &exitCode);
+    }
+  }
+};
+
+CommandProcess::CommandProcess(std::unique_ptr<State> started) : state(std::move(started)) {}
+
+CommandProcess::~CommandProcess() = default;
+
+std::variant<std::unique_ptr<CommandProcess>, CommandOutcome>
+CommandProcess::start(const std::vector<std::string>& command) {
+  std::variant<ProgramStart, CommandOutcome> prepared = prepareStart(command);
+  if (const auto* failed = std::get_if<CommandOutcome>(&prepared))
+    return *failed;
+  ProgramStart& program = std::get<ProgramStart>(prepared);
+  auto state = std::make_unique<State>();
+  Handle writeEnd;
+  if (!makeOutputPipe(state->output, writeEnd))
+    return failureToStart(GetLastError(), command.front());
   Handle input(inheritableStandardInput());
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.get();
-  startup.hStdOutput = writeEnd.get();
-  startup.hStdError = writeEnd.get();
-  std::wstring commandLine = nuv::unicode::wideFromUtf8(windowsCommandLine(command));
+  // The command inherits only the handles it is given, never others of the host's that are
+  // inheritable (its own standard output and error as its parent gave them), which a process
+  // the command leaves behind would hold open.
+  HANDLE inherited[2] = {writeEnd.get(), input.get()};
+  const DWORD inheritedCount = input.valid() ? 2 : 1;
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<char> listBytes(listSize);
+  const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize) ||
+      !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, inheritedCount * sizeof(HANDLE),
+                                 nullptr, nullptr))
+    return failureToStart(GetLastError(), command.front());
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = writeEnd.get();
+  startup.StartupInfo.hStdError = writeEnd.get();
+  startup.lpAttributeList = list;
   PROCESS_INFORMATION process{};
-  const InterruptsNoted interrupts;
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-    return failureToStart(GetLastError());
-  const Handle processHandle(process.hProcess);
-  const Handle threadHandle(process.hThread);
-  writeEnd.close();
-  input.close();
-  drain(readEnd.get(), spool);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  if (!GetExitCodeProcess(process.hProcess, &code))
-    return {CommandOutcome::Kind::CannotRun, static_cast<long>(GetLastError()),
-            systemErrorText(static_cast<long>(GetLastError()))};
-  // A process that Ctrl-C ends exits with STATUS_CONTROL_C_EXIT; Wine's ends with 0.
-  if (interrupts.came() && code == 0)
-    return {CommandOutcome::Kind::Interrupted, static_cast<long>(STATUS_CONTROL_C_EXIT), {}};
-  return {CommandOutcome::Kind::Exited, static_cast<long>(code), {}};
+  // Suspended until it is in its job, so that every process it starts is in the job too.
+  const BOOL created = CreateProcessW(program.program.c_str(), program.commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                      &startup.StartupInfo, &process);
+  const DWORD startError = GetLastError();
+  DeleteProcThreadAttributeList(list);
+  if (!created)
+    return failureToStart(startError, command.front());
+  state->process.reset(process.hProcess);
+  const Handle thread(process.hThread);
+  // Without a job (a system that does not nest them), ending the command ends only itself.
+  state->job.reset(CreateJobObjectW(nullptr, nullptr));
+  if (state->job.valid() && !AssignProcessToJobObject(state->job.get(), process.hProcess))
+    state->job.close();
+  ResumeThread(thread.get());
+  return std::unique_ptr<CommandProcess>(new CommandProcess(std::move(state)));
+}
+
+CommandActivity CommandProcess::wait(std::chrono::milliseconds longest, OutputSpool& spool) {
+  State& s = *state;
+  // Output that was there at once is taken in without waiting, so that a command that writes
+  // without a pause still lets the step see what else happens.
+  const bool outputTaken = s.startRead(spool);
+  HANDLE waited[3];
+  DWORD count = 0;
+  waited[count++] = s.interrupts.handle();
+  if (s.readPending)
+    waited[count++] = s.readDone.get();
+  if (!s.exited)
+    waited[count++] = s.process.get();
+  WaitForMultipleObjects(count, waited, FALSE, outputTaken ? 0 : static_cast<DWORD>(longest.count()));
+
+  CommandActivity activity;
+  if (s.interrupts.take())
+    activity.signal = SIGINT;
+  if (s.readPending)
+    s.finishRead(spool);
+  s.followProcess();
+  activity.exited = s.exited;
+  activity.outputEnded = !s.output.valid();
+  return activity;
+}
+
+void CommandProcess::passOn(int) {}
+
+void CommandProcess::askToEnd() { endAll(); }
+
+void CommandProcess::endAll() {
+  if (state->job.valid())
+    TerminateJobObject(state->job.get(), 1);
+  else if (!state->exited)
+    TerminateProcess(state->process.get(), 1);
+}
+
+bool CommandProcess::anyProcessLeft() const {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  if (state->job.valid() && QueryInformationJobObject(state->job.get(), JobObjectBasicAccountingInformation,
+                                                      &accounting, sizeof accounting, nullptr))
+    return accounting.ActiveProcesses > 0;
+  return !state->exited;
+}
+
+CommandOutcome CommandProcess::outcome() const {
+  return {CommandOutcome::Kind::Exited, static_cast<long>(state->exitCode), {}};
+}
+
+long interruptedStatus() { return static_cast<long>(STATUS_CONTROL_C_EXIT); }
+
+std::string signalDescription(int signal) {
+  return signal == SIGINT ? "Interrupt" : "signal " + std::to_string(signal);
 }
 
 } // namespace nuv_host

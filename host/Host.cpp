@@ -8,15 +8,15 @@
 #include "ProgramLocation.h"
 #include "Replay.h"
 #include "Run.h"
+#include "SystemMessage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace nuv_host {
 
@@ -27,17 +27,17 @@ constexpr char standardInputName[] = "standard input";
 /// Where the events come from: a file the host opened, or standard input, which stays open.
 class EventInput {
 public:
-  EventInput(std::string inputName, int openFile, bool closeWhenDone)
-      : name(std::move(inputName)), descriptor(openFile), owned(closeWhenDone) {}
+  EventInput(std::string inputName, NativeHandle openFile, bool closeWhenDone)
+      : name(std::move(inputName)), file(openFile), owned(closeWhenDone) {}
   ~EventInput() {
     if (owned)
-      closeDescriptor(descriptor);
+      closeFile(file);
   }
   EventInput(const EventInput&) = delete;
   EventInput& operator=(const EventInput&) = delete;
 
   const std::string name; ///< The file's path as given, or "standard input".
-  const int descriptor;
+  const NativeHandle file;
 
 private:
   const bool owned;
@@ -46,20 +46,20 @@ private:
 /// Standard input for an empty path, else the file; reports a file that cannot be opened.
 std::unique_ptr<EventInput> openInput(const std::string& path, HostOutput& output) {
   if (path.empty())
-    return std::make_unique<EventInput>(standardInputName, standardInputDescriptor(), false);
-  const int descriptor = openForReading(path);
-  if (descriptor < 0) {
-    output.report("cannot open " + path + ": " + std::strerror(errno));
+    return std::make_unique<EventInput>(standardInputName, standardInput(), false);
+  NativeHandle file{};
+  if (const long error = openForReading(path, file)) {
+    output.report("cannot open " + path + ": " + nuv::platform::systemMessage(error));
     return nullptr;
   }
-  return std::make_unique<EventInput>(path, descriptor, true);
+  return std::make_unique<EventInput>(path, file, true);
 }
 
-/// The full path of each module to load: those named, or the default one beside the host.
+/// The full path of each module to load: those named, or the default one from the host's folder.
 std::optional<std::vector<std::string>> fullModulePaths(const std::vector<std::string>& named, HostOutput& output) {
   if (named.empty()) {
     // A bare file name would send the loader searching; only the host's own folder will do.
-    const std::string folder = executableDirectory();
+    const std::string folder = nuv::platform::executableDirectory();
     if (folder.empty()) {
       output.report("cannot find the host's own folder to load " NUV_DEFAULT_MODULE_FILE " from");
       return std::nullopt;
@@ -90,14 +90,14 @@ bool loadModules(const std::vector<std::string>& fullPaths, LoadedModules& modul
 }
 
 int replay(const EventInput& input, HostOutput& output) {
-  LineReader lines(descriptorBytes(input.descriptor));
+  LineReader lines(bytesOf(input.file));
   const ReplaySummary summary = replayLines(
       lines, input.name, [&output](const Event& event) { return output.log(event); },
       [&output](const std::string& rejection) { output.report(rejection); });
   if (summary.stopped)
     return hostFailure;
   if (summary.readError != 0) {
-    output.report("cannot read " + input.name + ": " + std::strerror(summary.readError));
+    output.report("cannot read " + input.name + ": " + nuv::platform::systemMessage(summary.readError));
     return hostFailure;
   }
   return summary.rejectedLines > 0 ? linesRejected : everyLineGood;
@@ -133,59 +133,74 @@ bool standardOutputWorks(const char* when, HostOutput& output) {
 /// The host's own text, --help or --version, on standard output.
 int print(const std::string& text, HostOutput& output) {
   if (const long error = writeText(StandardStream::Output, text)) {
-    output.report("standard output: " + systemErrorText(error));
+    output.outputRefused(error);
     return hostFailure;
   }
   return everyLineGood;
 }
 
-/// What the events or the command left, and a failure of the host's own at the end, make
-/// the exit status: for a replay the worse of the two tells; a command's own status stands
-/// unless it was success.
-int finalStatus(const HostOptions& options, int status, int endStatus) {
-  if (options.run)
-    return status == everyLineGood ? endStatus : status;
-  return std::max(status, endStatus);
+/// The exit status of a replay: the worse of the events' status and the end's.
+int worseOf(int status, int endStatus) { return std::max(status, endStatus); }
+
+/// The exit status of "run": the command's own, unless it was success.
+int commandStatusFirst(int status, int endStatus) { return status == everyLineGood ? endStatus : status; }
+
+/// Loads the modules, does the mode's work, then ends the log's last row and the modules.
+/// The exit status is what `combine` makes of the work's status and the end's, which fails
+/// when a module would not unload or a write to standard output or standard error failed.
+template <typename Work>
+int withModulesLoaded(const HostOptions& options, HostOutput& output, Work&& work, int (*combine)(int, int)) {
+  const std::optional<std::vector<std::string>> modulePaths = fullModulePaths(options.modulePaths, output);
+  LoadedModules modules;
+  if (!modulePaths || !loadModules(*modulePaths, modules, output))
+    return hostFailure;
+  const int status = work();
+  output.end();
+  int endStatus = endModules(modules, options.keepLoaded, output);
+  if (output.outputFailed() || output.reportLost())
+    endStatus = hostFailure;
+  return combine(status, endStatus);
+}
+
+int runMode(const HelpMode&, const HostOptions&, HostOutput& output) { return print(usageText(), output); }
+
+int runMode(const VersionMode&, const HostOptions&, HostOutput& output) { return print(versionText(), output); }
+
+int runMode(const DemoMode&, const HostOptions& options, HostOutput& output) {
+  return withModulesLoaded(options, output, [&output] { return playDemo(output); }, worseOf);
+}
+
+int runMode(const ReplayMode& mode, const HostOptions& options, HostOutput& output) {
+  // The input is opened first, so that no module is loaded for an input that cannot be read.
+  const std::unique_ptr<EventInput> input = openInput(mode.inputPath, output);
+  if (!input)
+    return hostFailure;
+  return withModulesLoaded(options, output, [&input, &output] { return replay(*input, output); }, worseOf);
+}
+
+int runMode(const RunMode& mode, const HostOptions& options, HostOutput& output) {
+  return withModulesLoaded(options, output, [&mode, &output] { return runStep(mode, output); }, commandStatusFirst);
 }
 
 int runOptions(const HostOptions& options, HostOutput& output) {
   // With standard output closed, a file opened now could take its place and be written to.
   if (!standardOutputWorks(": nothing would be shown", output))
     return hostFailure;
-  if (options.help)
-    return print(usageText(), output);
-  if (options.version)
-    return print(versionText(), output);
-  // The input is opened first, so that no module is loaded for an input that cannot be read.
-  std::unique_ptr<EventInput> input;
-  if (!options.demo && !options.run) {
-    input = openInput(options.inputPath, output);
-    if (!input)
-      return hostFailure;
-  }
-  const std::optional<std::vector<std::string>> modulePaths = fullModulePaths(options.modulePaths, output);
-  LoadedModules modules;
-  if (!modulePaths || !loadModules(*modulePaths, modules, output))
-    return hostFailure;
-  const int status = options.demo ? playDemo(output) : options.run ? runStep(*options.run, output) : replay(*input, output);
-  output.end();
-  int endStatus = endModules(modules, options.keepLoaded, output);
-  if (output.outputFailed() || output.reportLost())
-    endStatus = hostFailure;
-  return finalStatus(options, status, endStatus);
+  return std::visit([&](const auto& mode) { return runMode(mode, options, output); }, options.mode);
 }
 
 } // namespace
 
 int runHost(const std::vector<std::string>& arguments) {
-  HostOutput output(errorsShareTheOutputTerminal());
+  HostOutput output(errorsGoWhereOutputGoes());
   try {
     const std::variant<HostOptions, UsageError> commandLine = parseCommandLine(arguments);
     if (const auto* usageError = std::get_if<UsageError>(&commandLine)) {
       output.report(usageError->message + " (see nuv_host --help)");
       return hostFailure;
     }
-    return runOptions(std::get<HostOptions>(commandLine), output);
+    const int status = runOptions(std::get<HostOptions>(commandLine), output);
+    return output.readerGone() ? goneReaderStatus() : status;
   } catch (const std::bad_alloc&) {
     output.report("out of memory");
     return hostFailure;

@@ -17,7 +17,8 @@ enum ExitStatus : int {
 
 /// Runs the host on its arguments (UTF-8, without the program's name) and returns the exit
 /// status: loads the modules, replays the events through the log or runs a command, unloads
-/// the modules. No exception leaves it.
+/// the modules. Once standard output has lost its reader, goneReaderStatus() (HostPlatform.h),
+/// whatever else happened. No exception leaves it.
 int runHost(const std::vector<std::string>& arguments);
 
 } // namespace nuv_host

@@ -1,8 +1,8 @@
 #include "HostOutput.h"
 
 #include "EscapedText.h"
-#include "EventLog.h"
 #include "HostPlatform.h"
+#include "SystemMessage.h"
 
 #include "nuv/Console.h"
 #include "nuv/Log.h"
@@ -11,8 +11,30 @@
 namespace nuv_host {
 
 namespace {
+
 constexpr wchar_t rowBreak[] = L"\n";
+constexpr wchar_t textFormat[] = L"%s";
+
+/// Gives the message to the framework's log at its level, the text as the argument of "%s",
+/// never as the format, so that "%" in it is shown as it is.
+void logAtLevel(Level level, const wchar_t* text) {
+  switch (level) {
+  case Level::Error:
+    nuv::Log::error(textFormat, text);
+    break;
+  case Level::Warning:
+    nuv::Log::warning(textFormat, text);
+    break;
+  case Level::Info:
+    nuv::Log::info(textFormat, text);
+    break;
+  case Level::Debug:
+    nuv::Log::debug(textFormat, text);
+    break;
+  }
 }
+
+} // namespace
 
 bool HostOutput::log(const Event& event) {
   if (const auto* message = std::get_if<MessageEvent>(&event))
@@ -28,42 +50,48 @@ bool HostOutput::logMessage(Level level, const wchar_t* text) {
   if (outputFailure)
     return false;
   showWaitingReports();
-  nuv_host::logMessage(level, text);
+  logAtLevel(level, text);
   logged = true;
   return outputWorks();
 }
 
 void HostOutput::report(const std::string& message) {
   const std::string line = "nuv_host: " + escapedText(message, KeptText::Utf8);
-  if (reportsShareTheTerminal && logged && !ended && !outputFailure)
+  const bool onTheLogsRows = reportsShareTheOutput && logged && !outputFailure;
+  if (onTheLogsRows && !ended) {
     waiting.push_back(line);
-  else
-    write(line + "\n");
+    return;
+  }
+  if (onTheLogsRows)
+    endLogRow();
+  write(line + "\n");
 }
 
 void HostOutput::showWaitingReports() {
-  if (waiting.empty())
-    return;
-  nuv::Console::output(rowBreak);
-  std::string rows;
-  for (const std::string& line : waiting)
-    rows += (rows.empty() ? "" : "\r\n") + line;
+  // Each after a row break of the core's, written as the output takes one ("\r\n" on a
+  // terminal), so that the core also knows the row it ends. No break after the last: the next
+  // message's, or the end's, ends its row.
+  for (const std::string& line : waiting) {
+    nuv::Console::output(rowBreak);
+    write(line);
+  }
   waiting.clear();
-  // No break after the last: the next message's, or the end's, ends its row.
-  write(rows);
+}
+
+void HostOutput::endLogRow() {
+  nuv::ConsoleScreenBufferInfo state{};
+  if (nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.x > 0) {
+    nuv::Console::output(rowBreak);
+    outputWorks();
+  }
 }
 
 void HostOutput::end() {
   if (ended)
     return;
-  if (!outputFailure) {
-    nuv::ConsoleScreenBufferInfo state{};
-    if (!waiting.empty()) {
-      showWaitingReports();
-      nuv::Console::output(rowBreak);
-    } else if (logged && nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.x > 0) {
-      nuv::Console::output(rowBreak);
-    }
+  if (!outputFailure && !waiting.empty()) {
+    showWaitingReports();
+    nuv::Console::output(rowBreak);
     outputWorks();
   }
   ended = true;
@@ -75,12 +103,21 @@ bool HostOutput::outputWorks() {
   const long error = nuv::Console::firstWriteError();
   if (error == 0)
     return true;
+  outputRefused(error);
+  return false;
+}
+
+void HostOutput::outputRefused(long error) {
+  if (outputFailure)
+    return;
   outputFailure = true;
+  outputReaderGone = isGoneReader(error);
   for (const std::string& line : waiting)
     write(line + "\n");
   waiting.clear();
-  report("standard output: " + systemErrorText(error));
-  return false;
+  // As every tool writing to a pipe whose reader has gone: nothing to say.
+  if (!outputReaderGone)
+    report("standard output: " + nuv::platform::systemMessage(error));
 }
 
 void HostOutput::write(const std::string& text) {

@@ -2,10 +2,10 @@
 // as they are.
 #include "HostPlatform.h"
 #include "Host.h"
+#include "SystemMessage.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -14,39 +14,19 @@
 
 namespace nuv_host {
 
-namespace {
-
-/// Waits until the descriptor is ready for `events`; a non-blocking one would fail at once.
-void waitFor(int descriptor, short events) {
-  pollfd ready{descriptor, events, 0};
-  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
-} // namespace
-
 long writeText(StandardStream stream, std::string_view text) {
   const int descriptor = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
-  while (!text.empty()) {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written > 0)
-      text.remove_prefix(static_cast<std::size_t>(written));
-    else if (written < 0 && errno == EINTR)
-      continue;
-    else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      waitFor(descriptor, POLLOUT);
-    else
-      return written < 0 ? errno : EIO;
-  }
-  return 0;
+  return nuv::platform::writeAll(descriptor, text.data(), text.size());
 }
 
-std::string systemErrorText(long code) { return std::strerror(static_cast<int>(code)); }
-
-bool errorsShareTheOutputTerminal() {
+bool errorsGoWhereOutputGoes() {
   struct stat output {}, error{};
-  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 &&
-         fstat(STDERR_FILENO, &error) == 0 && output.st_rdev == error.st_rdev;
+  if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0)
+    return false;
+  const bool sameFile = output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+  // A terminal may be reached through more than one device file.
+  const bool sameTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && output.st_rdev == error.st_rdev;
+  return sameFile || sameTerminal;
 }
 
 std::optional<std::string> absolutePath(const std::string& path, std::string& reason) {
@@ -55,7 +35,7 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   std::vector<char> folder(256);
   while (getcwd(folder.data(), folder.size()) == nullptr) {
     if (errno != ERANGE) {
-      reason = std::strerror(errno);
+      reason = nuv::platform::systemMessage(errno);
       return std::nullopt;
     }
     folder.resize(folder.size() * 2);
@@ -63,34 +43,27 @@ std::optional<std::string> absolutePath(const std::string& path, std::string& re
   return std::string(folder.data()) + "/" + path;
 }
 
-int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
-
-void closeDescriptor(int descriptor) { ::close(descriptor); }
-
-int standardInputDescriptor() { return STDIN_FILENO; }
-
-ByteSource descriptorBytes(int descriptor) {
-  return [descriptor](char* buffer, std::size_t size) {
-    for (;;) {
-      const ssize_t count = ::read(descriptor, buffer, size);
-      if (count >= 0)
-        return ReadResult{static_cast<std::size_t>(count), 0};
-      if (errno == EAGAIN || errno == EWOULDBLOCK)
-        waitFor(descriptor, POLLIN);
-      else if (errno != EINTR)
-        return ReadResult{0, errno};
-    }
-  };
+long openForReading(const std::string& path, NativeHandle& file) {
+  file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return file < 0 ? errno : 0;
 }
+
+void closeFile(NativeHandle file) { ::close(file); }
+
+NativeHandle standardInput() { return STDIN_FILENO; }
 
 std::optional<std::string> standardOutputProblem() {
   if (fcntl(STDOUT_FILENO, F_GETFL) == -1)
     return "standard output is closed";
   pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  if (poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0)
-    return "standard output is a pipe or terminal whose reader has gone";
+  if (isatty(STDOUT_FILENO) && poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0)
+    return "standard output is a terminal whose reader has gone";
   return std::nullopt;
 }
+
+bool isGoneReader(long error) { return error == EPIPE; }
+
+int goneReaderStatus() { return 128 + SIGPIPE; }
 
 } // namespace nuv_host
 
@@ -99,5 +72,8 @@ int main(int argc, char** argv) {
   // instead of ending the host unannounced.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ignored, as a parent may leave it, the system would take the command's status away
+  // before the host could wait for it.
+  std::signal(SIGCHLD, SIG_DFL);
   return nuv_host::runHost(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -8,7 +8,7 @@ LoadedModules::~LoadedModules() {
 }
 
 std::optional<std::string> LoadedModules::load(const std::string& fullPath) {
-  DynamicLibrary library(fullPath);
+  nuv::platform::DynamicLibrary library(fullPath);
   if (!library.isLoaded())
     return "cannot load module " + fullPath + ": " + library.error();
   modules.push_back({fullPath, std::move(library)});

@@ -29,7 +29,7 @@ public:
 private:
   struct Module {
     std::string path;
-    DynamicLibrary library;
+    nuv::platform::DynamicLibrary library;
   };
   std::vector<Module> modules;
 };

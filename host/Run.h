@@ -11,7 +11,7 @@ namespace nuv_host {
 /// status: the command's status, 128 + N after signal N, 127 for a command not found, 126
 /// for one that cannot be run; 2 when the command could not be tried, or succeeded while
 /// its outcome could not be shown.
-int runStep(const RunOptions& run, HostOutput& output);
+int runStep(const RunMode& run, HostOutput& output);
 
 } // namespace nuv_host
 

@@ -19,6 +19,11 @@ public:
   virtual void write(std::wstring_view text) = 0;
   /// Writes "\n", as write would: the call made before every message.
   virtual void writeLineBreak() { write(L"\n"); }
+  /// Writes the process's first row break, made before anything else was written: it ends the
+  /// row that something else left open and adds no empty row where the row is ended already,
+  /// as far as the backend can tell without reading the output's input; a "\n" where nothing
+  /// is known.
+  virtual void writeFirstRowBreak() = 0;
   virtual bool setTextAttribute(unsigned long attribute) = 0;
   virtual bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) = 0;
   virtual bool setCursorPosition(const TPoint<long>& position) = 0;

@@ -1,5 +1,6 @@
 #include "ColourEnvironment.h"
 #include "ConsoleBackend.h"
+#include "RowAtStart.h"
 #include "StreamConsole.h"
 #include "TerminalConsole.Unix.h"
 
@@ -20,15 +21,18 @@ bool terminalTakesSequences() {
 
 /// A terminal that takes escape sequences gets colour and cursor sequences (no colours when
 /// NO_COLOR asks for none); every other output gets the text as a file does, with colour
-/// sequences only when FORCE_COLOR asks for them.
+/// sequences only when FORCE_COLOR asks for them. A terminal that takes none is not known to
+/// wrap its rows, so its first row break stays a "\n".
 std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   const OutputFile standardOutput(STDOUT_FILENO);
   const ColourRequest colours = colourRequest();
-  if (::isatty(STDOUT_FILENO) && terminalTakesSequences())
+  const bool terminal = ::isatty(STDOUT_FILENO);
+  if (terminal && terminalTakesSequences())
     return std::unique_ptr<ConsoleBackend>(
         new (std::nothrow) TerminalConsole(standardOutput, colours != ColourRequest::Nowhere));
-  return std::unique_ptr<ConsoleBackend>(
-      new (std::nothrow) StreamConsole(standardOutput, colours == ColourRequest::Everywhere));
+  return std::unique_ptr<ConsoleBackend>(new (std::nothrow) StreamConsole(
+      standardOutput, colours == ColourRequest::Everywhere,
+      terminal ? RowAtStart::MayBeOpen : rowAtStartOf(STDOUT_FILENO)));
 }
 
 } // namespace nuv::detail

@@ -1,5 +1,6 @@
 #include "ColourEnvironment.h"
 #include "ConsoleBackend.h"
+#include "RowAtStart.h"
 #include "StreamConsole.h"
 #include "WindowsConsole.Windows.h"
 
@@ -19,8 +20,8 @@ std::unique_ptr<ConsoleBackend> makeStandardOutputConsole() {
   if (GetConsoleMode(standardOutput, &mode))
     return std::unique_ptr<ConsoleBackend>(
         new (std::nothrow) WindowsConsole(standardOutput, colours != ColourRequest::Nowhere));
-  return std::unique_ptr<ConsoleBackend>(
-      new (std::nothrow) StreamConsole(OutputFile(standardOutput), colours == ColourRequest::Everywhere));
+  return std::unique_ptr<ConsoleBackend>(new (std::nothrow) StreamConsole(
+      OutputFile(standardOutput), colours == ColourRequest::Everywhere, rowAtStartOf(standardOutput)));
 }
 
 } // namespace nuv::detail

@@ -32,6 +32,15 @@ void StreamConsole::writeInRuns(std::wstring_view text) {
       });
 }
 
+void StreamConsole::writeFirstRowBreak() {
+  // What write gives a "\n", without a second use of write's loop, which would cost each
+  // later event its inlining.
+  if (!rowEndedAtStart) {
+    out.append("\n", 1);
+    cursor.advance(U'\n', unboundedRow);
+  }
+}
+
 bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
   const unsigned long shown = attribute;
   attribute = newAttribute;

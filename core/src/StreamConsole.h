@@ -5,6 +5,7 @@
 #include "ConsoleBackend.h"
 #include "CursorTracker.h"
 #include "OutputBuffer.h"
+#include "RowAtStart.h"
 
 namespace nuv::detail {
 
@@ -16,13 +17,16 @@ class StreamConsole final : public ConsoleBackend {
 public:
   /// With colours (asked for by FORCE_COLOR), attributes become SGR sequences, which a pager
   /// such as "less -R" shows; no other sequence is written.
-  explicit StreamConsole(OutputFile file, bool withColours = false) : out(file), colours(withColours) {}
+  /// The process's first row break is left out where the row is known to be ended already.
+  explicit StreamConsole(OutputFile file, bool withColours = false, RowAtStart rowAtStart = RowAtStart::MayBeOpen)
+      : out(file), colours(withColours), rowEndedAtStart(rowAtStart == RowAtStart::Ended) {}
 
   void write(std::wstring_view text) override;
   void writeLineBreak() override {
     out.appendByte('\n');
     cursor.advance(U'\n', 0);
   }
+  void writeFirstRowBreak() override;
   /// Remembered for getScreenBufferInfo; with colours, a change is written.
   bool setTextAttribute(unsigned long attribute) override;
   bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) override;
@@ -42,6 +46,7 @@ private:
   OutputBuffer out;
   CursorTracker cursor;
   bool colours;
+  bool rowEndedAtStart;
   unsigned long attribute = defaultAttribute;
 };
 

@@ -22,7 +22,7 @@ TPoint<long> TerminalConsole::terminalSize() {
     return *sizeInEvent;
   winsize size{};
   TPoint<long> cells{fallbackColumns, fallbackRows};
-  if (os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+  if (platform::os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     cells = {size.ws_col, size.ws_row};
   cursor.followWidth(cells.x);
   if (inEvent)
@@ -63,6 +63,20 @@ void TerminalConsole::writeLineBreak() {
   out.appendByte('\r');
   out.appendByte('\n');
   cursor.advance(U'\n', 0);
+}
+
+void TerminalConsole::writeFirstRowBreak() {
+  winsize size{};
+  if (platform::os::getWindowSize(file.handle(), &size) != 0 || size.ws_col == 0) {
+    // What write gives a "\n", without a second use of write's loop, which would cost each
+    // later event its inlining.
+    out.append("\r\n", 2);
+    cursor.advance(U'\n', 0);
+    return;
+  }
+  for (unsigned short column = 0; column < size.ws_col; ++column)
+    out.append(" ", 1);
+  out.append("\r", 1);
 }
 
 bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {

@@ -21,6 +21,12 @@ public:
 
   void write(std::wstring_view text) override;
   void writeLineBreak() override;
+  /// Ends the row only if it is open, without reading the terminal: as many spaces as the row
+  /// is wide, then a carriage return. An empty row is filled and returned to; an open one
+  /// wraps, and the cursor comes back to the start of the row below. Either way the cursor
+  /// stands at the start of an empty row, the first the core counts. A "\n" where the
+  /// terminal tells no width.
+  void writeFirstRowBreak() override;
   /// Writes a colour sequence only when the attribute changes.
   bool setTextAttribute(unsigned long attribute) override;
   /// The size is the terminal's; the cursor's row counts from the first row written on.

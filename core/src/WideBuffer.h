@@ -42,7 +42,6 @@ public:
   /// The characters appended, or set with setSize.
   std::size_t size() const { return used; }
   void setSize(std::size_t size) { used = size; }
-  void clear() { used = 0; }
   /// Empty again, with no heap room of its own.
   void reset() {
     release();

@@ -1,6 +1,7 @@
 #include "WindowsConsole.Windows.h"
 
-#include "WriteErrors.Windows.h"
+#include "FileIo.Windows.h"
+#include "WriteErrors.h"
 #include "unicode/ShownText.h"
 #include "unicode/WideEncoding.h"
 
@@ -24,6 +25,12 @@ void WindowsConsole::writeLineBreak() {
   put(U'\n');
 }
 
+void WindowsConsole::writeFirstRowBreak() {
+  CONSOLE_SCREEN_BUFFER_INFO state;
+  if (!GetConsoleScreenBufferInfo(screen, &state) || state.dwCursorPosition.X != 0)
+    writeLineBreak();
+}
+
 void WindowsConsole::put(char32_t c) {
   if (used + unicode::longestWideSequence > chunkSize)
     writeOut();
@@ -32,17 +39,8 @@ void WindowsConsole::put(char32_t c) {
 }
 
 void WindowsConsole::writeOut() {
-  const wchar_t* next = chunk;
-  DWORD left = static_cast<DWORD>(used);
-  DWORD written = 0;
-  while (left > 0) {
-    if (!WriteConsoleW(screen, next, left, &written, nullptr) || written == 0) {
-      noteLastWriteError();
-      break;
-    }
-    next += written;
-    left -= written;
-  }
+  if (const long error = platform::writeAllToConsole(screen, chunk, used))
+    noteWriteError(error);
   used = 0;
   onlyLineBreaks = true;
 }

@@ -26,6 +26,8 @@ public:
 
   void write(std::wstring_view text) override;
   void writeLineBreak() override;
+  /// The console knows its cursor: a "\n" unless it stands at the start of a row.
+  void writeFirstRowBreak() override;
   bool setTextAttribute(unsigned long attribute) override;
   /// The record's size is the buffer's size, its attribute the current one.
   bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) override;

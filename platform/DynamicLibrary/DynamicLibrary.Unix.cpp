@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <utility>
 
+namespace nuv::platform {
+
 namespace {
 std::string lastError() {
   const char* message = dlerror();
@@ -32,3 +34,5 @@ bool DynamicLibrary::unload() {
   handle = nullptr;
   return unloaded;
 }
+
+} // namespace nuv::platform

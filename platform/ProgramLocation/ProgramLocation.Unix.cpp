@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace nuv::platform {
+
 std::string executablePath() {
   std::vector<char> path(256);
   for (;;) {
@@ -14,3 +16,5 @@ std::string executablePath() {
     path.resize(path.size() * 2);
   }
 }
+
+} // namespace nuv::platform

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+using nuv::platform::executablePath;
+
 namespace {
 
 using ::testing::ElementsAre;

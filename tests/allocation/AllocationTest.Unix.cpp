@@ -18,6 +18,10 @@
 #include <string>
 #include <unistd.h>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+using nuv::platform::executablePath;
+
 // Every allocation of the process passes through these, whichever library asks.
 extern "C" {
 void* __libc_malloc(size_t size);

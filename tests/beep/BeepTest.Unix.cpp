@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+using nuv::platform::executablePath;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

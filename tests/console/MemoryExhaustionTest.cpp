@@ -37,13 +37,13 @@ TEST(MemoryExhaustion, MessageThatCannotBeFormattedIsCutAndReportedNotThrown) {
 
   const std::string huge(scenarios::exhaustingLength, 'h');
   const std::vector<std::string> rows = scenarios::rowsOf(run.written);
-  ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[1], "before the limit");
-  EXPECT_TRUE(isCutShort(rows[2], "<" + huge + ">"));
-  EXPECT_TRUE(isCutShort(rows[3], huge + "|  2.5"));
-  EXPECT_TRUE(rows[4] == huge) << "a message with nothing to format needs no memory";
-  EXPECT_EQ(rows[5], std::string(56, ' ') + "[  OK  ]");
-  EXPECT_TRUE(rows[6] == huge + "|  2.5") << "the formatted text is not copied: " << rows[6].size() << " bytes";
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0], "before the limit");
+  EXPECT_TRUE(isCutShort(rows[1], "<" + huge + ">"));
+  EXPECT_TRUE(isCutShort(rows[2], huge + "|  2.5"));
+  EXPECT_TRUE(rows[3] == huge) << "a message with nothing to format needs no memory";
+  EXPECT_EQ(rows[4], std::string(56, ' ') + "[  OK  ]");
+  EXPECT_TRUE(rows[5] == huge + "|  2.5") << "the formatted text is not copied: " << rows[5].size() << " bytes";
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 namespace {
 
-/// The bytes the scenario writes to a file.
+/// The bytes the scenario writes to an empty file: its first message needs no row break
+/// before it, and the core ends the last row when the process exits.
 std::string fileWrittenBy(const std::string& scenario) {
   const scenarios::FileRun run = scenarios::runWithOutputOnFile(scenario);
   EXPECT_EQ(run.result.exitCode, 0) << run.result.standardError;
@@ -14,23 +15,23 @@ std::string fileWrittenBy(const std::string& scenario) {
 }
 
 TEST(RedirectedOutput, IsPlainTextWithTagsPaddedToColumn56) {
-  const std::string expected = "\nStarting service number 1" + std::string(31, ' ') + "[  OK  ]" +
+  const std::string expected = "Starting service number 1" + std::string(31, ' ') + "[  OK  ]" +
                                "\nDisk usage at 91% on /var, above the threshold of 90%" +
                                "\n" + std::string(56, ' ') + "[ FAIL ]" +
                                "\n" + scenarios::utf8(scenarios::hostileTextShown) +
-                               "\ndone";
+                               "\ndone\n";
   EXPECT_EQ(fileWrittenBy("sequence"), expected);
 }
 
 TEST(RedirectedOutput, TagsArePaddedByTheCellsATerminalWouldGiveTheMessage) {
-  const std::string nextRow = "\n" + std::string(56, ' ') + "[  OK  ]";
+  const std::string nextRow = "\n" + std::string(56, ' ') + "[  OK  ]\n";
   const struct {
     const char* scenario;
     std::string expected;
   } cases[] = {
-      {"emoji", "\n" + scenarios::utf8(scenarios::emojiMessage) + nextRow},
-      {"hexagrams", "\n" + scenarios::utf8(scenarios::hexagramMessage) + nextRow},
-      {"marks", "\n" + scenarios::utf8(scenarios::combiningMarksMessage) + std::string(8, ' ') + "[  OK  ]"},
+      {"emoji", scenarios::utf8(scenarios::emojiMessage) + nextRow},
+      {"hexagrams", scenarios::utf8(scenarios::hexagramMessage) + nextRow},
+      {"marks", scenarios::utf8(scenarios::combiningMarksMessage) + std::string(8, ' ') + "[  OK  ]\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fileWrittenBy(c.scenario), c.expected) << c.scenario;
@@ -39,7 +40,7 @@ TEST(RedirectedOutput, TagsArePaddedByTheCellsATerminalWouldGiveTheMessage) {
 TEST(RedirectedOutput, MessageOfOneMebibyteIsWrittenWhole) {
   const std::wstring message = scenarios::bigMessage();
   // A file's rows never end, so the column behind the message is far past 48.
-  const std::string expected = "\n" + std::string(message.begin(), message.end()) + "\n" + std::string(56, ' ') + "[  OK  ]";
+  const std::string expected = std::string(message.begin(), message.end()) + "\n" + std::string(56, ' ') + "[  OK  ]\n";
   const std::string written = fileWrittenBy("big");
   ASSERT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
@@ -48,23 +49,22 @@ TEST(RedirectedOutput, MessageOfOneMebibyteIsWrittenWhole) {
 TEST(RedirectedOutput, BadInputThroughTheLogIsShownSafelyAndNothingElseIsLost) {
   std::string expected;
   for (const scenarios::BadInput& input : scenarios::badInputs)
-    expected += "\n" + input.shown;
-  expected += "\n(null)";
+    expected += input.shown + "\n";
+  expected += "(null)\n";
   if (sizeof(wchar_t) == 4)
-    expected += "\nc\xEF\xBF\xBD" "d\xEF\xBF\xBD";
+    expected += "c\xEF\xBF\xBD" "d\xEF\xBF\xBD\n";
   EXPECT_EQ(fileWrittenBy("bad-input"), expected);
 }
 
-/// The rows the scenario wrote to a file, behind the empty first one, each parsed; a row that
-/// is not one is a failure.
+/// The rows the scenario wrote to a file, each parsed; a row that is not one is a failure.
 std::vector<ThreadedRow> threadedRowsWrittenBy(const std::string& scenario) {
   const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy(scenario));
   std::vector<ThreadedRow> parsed;
-  if (rows.empty() || rows[0] != "") {
-    ADD_FAILURE() << "no empty first row";
+  if (rows.empty()) {
+    ADD_FAILURE() << "no rows";
     return parsed;
   }
-  for (std::size_t i = 1; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::optional<ThreadedRow> row = parseThreadedRow(std::u32string(rows[i].begin(), rows[i].end()));
     if (!row) {
       ADD_FAILURE() << "row " << i << ": " << rows[i];
@@ -89,9 +89,9 @@ TEST(RedirectedOutput, EventsFromManyThreadsWithTonesAmongThemAllArriveWholeAndI
 
 TEST(RedirectedOutput, HundredThousandMessagesInARowAllArrive) {
   const std::vector<std::string> rows = scenarios::rowsOf(fileWrittenBy("many"));
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(scenarios::manyMessages) + 1);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(scenarios::manyMessages));
   for (int i = 0; i < scenarios::manyMessages; ++i)
-    ASSERT_EQ(rows[i + 1], "message " + std::to_string(i));
+    ASSERT_EQ(rows[i], "message " + std::to_string(i));
 }
 
 } // namespace

@@ -26,12 +26,17 @@ public:
   explicit RequestByRequest(HANDLE console) : screen(console) {}
 
   void message(const std::wstring& text, WORD attribute) {
-    output(L"\n");
+    // The process's first row break ends only a row left open.
+    CONSOLE_SCREEN_BUFFER_INFO state;
+    if (!first || !GetConsoleScreenBufferInfo(screen, &state) || state.dwCursorPosition.X != 0)
+      output(L"\n");
+    first = false;
     coloured(text, attribute);
   }
 
   void result(bool success) {
     CONSOLE_SCREEN_BUFFER_INFO state;
+    first = false;
     if (GetConsoleScreenBufferInfo(screen, &state) && state.dwCursorPosition.X > 48)
       output(L"\n");
     if (GetConsoleScreenBufferInfo(screen, &state))
@@ -62,6 +67,8 @@ private:
   }
 
   HANDLE screen;
+  /// No console call was made yet.
+  bool first = true;
 };
 
 struct Step {

@@ -20,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+using nuv::platform::executablePath;
+
 namespace scenarios {
 
 using nuv::Log;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using nuv::platform::executablePath;
+
 namespace {
 
 using Colour = VirtualTerminal::Colour;
@@ -48,33 +50,33 @@ protected:
 TEST_F(TerminalScreen, EachLevelIsInItsColourOnARowOfItsOwn) {
   run("levels");
 
-  EXPECT_EQ(terminal.rowText(0), U"");
   const struct {
     std::u32string text;
     Colour colour;
   } expected[] = {{U"info text", brightWhite}, {U"warning text", yellow}, {U"error text", brightRed},
                   {U"debug text", terminalDefault}};
-  for (int row = 1; row <= 4; ++row) {
-    const auto& line = expected[row - 1];
+  for (int row = 0; row < 4; ++row) {
+    const auto& line = expected[row];
     EXPECT_EQ(terminal.rowText(row), line.text) << printable(terminal.rowText(row));
     expectColour(row, 0, static_cast<int>(line.text.size()), line.colour);
   }
+  // The core ends the last row when the process exits.
   EXPECT_EQ(terminal.cursorRow(), 4);
-  EXPECT_EQ(terminal.cursorColumn(), 10);
+  EXPECT_EQ(terminal.cursorColumn(), 0);
 }
 
 TEST_F(TerminalScreen, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
   run("placements");
 
-  EXPECT_EQ(terminal.rowText(1), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
-  expectColour(1, 0, 13, brightWhite);
-  expectColour(1, 56, 64, brightGreen);
-  EXPECT_EQ(terminal.rowText(2), U"Disk usage at 91% on /var, above the threshold of 90%");
-  expectColour(2, 0, 53, yellow);
-  EXPECT_EQ(terminal.rowText(3), std::u32string(56, U' ') + U"[ FAIL ]");
-  expectColour(3, 56, 64, brightRed);
+  EXPECT_EQ(terminal.rowText(0), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
+  expectColour(0, 0, 13, brightWhite);
+  expectColour(0, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.rowText(1), U"Disk usage at 91% on /var, above the threshold of 90%");
+  expectColour(1, 0, 53, yellow);
+  EXPECT_EQ(terminal.rowText(2), std::u32string(56, U' ') + U"[ FAIL ]");
+  expectColour(2, 56, 64, brightRed);
   EXPECT_EQ(terminal.cursorRow(), 3);
-  EXPECT_EQ(terminal.cursorColumn(), 64);
+  EXPECT_EQ(terminal.cursorColumn(), 0);
   EXPECT_EQ(terminal.bells(), 1) << "the failure's tone rings the terminal's bell";
   EXPECT_NE(bytes.find("[ FAIL ]\x1b[0m\a"), std::string::npos) << "the tag is on the terminal before the tone starts";
 }
@@ -82,16 +84,16 @@ TEST_F(TerminalScreen, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
 TEST_F(TerminalScreen, MessageThatWrapsHasItsTagOnItsLastRow) {
   run("wrap");
 
-  EXPECT_EQ(terminal.rowText(1), std::u32string(80, U'w'));
-  EXPECT_EQ(terminal.rowText(2), std::u32string(20, U'w') + std::u32string(36, U' ') + U"[  OK  ]");
-  expectColour(2, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.rowText(0), std::u32string(80, U'w'));
+  EXPECT_EQ(terminal.rowText(1), std::u32string(20, U'w') + std::u32string(36, U' ') + U"[  OK  ]");
+  expectColour(1, 56, 64, brightGreen);
 }
 
 TEST_F(TerminalScreen, WideCharactersTakeTwoCellsAndTheTagStaysInLine) {
   run("wide");
 
-  EXPECT_EQ(terminal.text(1, 0, 9), U"\u4e00\u4e01 wide");
-  EXPECT_EQ(terminal.text(1, 56, 8), U"[  OK  ]");
+  EXPECT_EQ(terminal.text(0, 0, 9), U"\u4e00\u4e01 wide");
+  EXPECT_EQ(terminal.text(0, 56, 8), U"[  OK  ]");
 }
 
 // A run of 30 two-cell characters and "END" fills 63 cells: a tag beside it, from column 56,
@@ -110,11 +112,11 @@ class TerminalScreenWideRun : public TerminalScreen, public ::testing::WithParam
 TEST_P(TerminalScreenWideRun, TagIsAloneOnTheNextRowAndLeavesTheMessageWhole) {
   run(GetParam().scenario);
 
-  EXPECT_EQ(terminal.rowText(1), GetParam().message) << printable(terminal.rowText(1));
-  EXPECT_EQ(terminal.rowText(2), std::u32string(56, U' ') + U"[  OK  ]") << printable(terminal.rowText(2));
-  expectColour(2, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.rowText(0), GetParam().message) << printable(terminal.rowText(0));
+  EXPECT_EQ(terminal.rowText(1), std::u32string(56, U' ') + U"[  OK  ]") << printable(terminal.rowText(1));
+  expectColour(1, 56, 64, brightGreen);
   if (GetParam().emulatorDrawsTwoCells) {
-    EXPECT_EQ(terminal.text(1, 60, 3), U"END");
+    EXPECT_EQ(terminal.text(0, 60, 3), U"END");
   }
 }
 
@@ -127,9 +129,9 @@ TEST_F(TerminalScreen, CombiningMarksTakeNoCellAndTheTagStaysBesideTheirRow) {
   run("marks");
 
   const std::u32string message = scenarios::combiningMarksMessage;
-  EXPECT_EQ(terminal.text(1, 0, 48), message) << printable(terminal.text(1, 0, 48));
-  EXPECT_EQ(terminal.text(1, 48, 16), std::u32string(8, U' ') + U"[  OK  ]") << printable(terminal.rowText(1));
-  expectColour(1, 56, 64, brightGreen);
+  EXPECT_EQ(terminal.text(0, 0, 48), message) << printable(terminal.text(0, 0, 48));
+  EXPECT_EQ(terminal.text(0, 48, 16), std::u32string(8, U' ') + U"[  OK  ]") << printable(terminal.rowText(0));
+  expectColour(0, 56, 64, brightGreen);
   EXPECT_EQ(terminal.cursorRow(), 1);
 }
 
@@ -137,24 +139,25 @@ TEST_F(TerminalScreen, MessageHoldingEscapeSequencesIsShownAsTextAndChangesNothi
   run("escapes");
 
   const std::u32string shown = scenarios::hostileTextShown;
-  EXPECT_EQ(terminal.rowText(1), shown) << printable(terminal.rowText(1));
-  expectColour(1, 0, static_cast<int>(shown.size()), brightWhite);
-  EXPECT_EQ(terminal.rowText(0), U"") << "nothing was cleared or moved";
+  EXPECT_EQ(terminal.rowText(0), shown) << printable(terminal.rowText(0));
+  expectColour(0, 0, static_cast<int>(shown.size()), brightWhite);
+  EXPECT_EQ(terminal.rowText(1), U"") << "nothing was cleared or moved";
   EXPECT_EQ(terminal.cursorRow(), 1);
-  EXPECT_EQ(terminal.cursorColumn(), static_cast<int>(shown.size()));
+  EXPECT_EQ(terminal.cursorColumn(), 0);
   EXPECT_EQ(terminal.title(), "");
   EXPECT_EQ(terminal.bells(), 0);
 
-  EXPECT_EQ(bytes, "\r\n\x1b[0;97m" + scenarios::utf8(shown) + "\x1b[0m") << "the message's own controls never reach the terminal";
+  EXPECT_EQ(bytes, std::string(columns, ' ') + "\r\x1b[0;97m" + scenarios::utf8(shown) + "\x1b[0m\r\n")
+      << "the message's own controls never reach the terminal";
 }
 
 TEST_F(TerminalScreen, WithNoColorTheLayoutStaysAndNoColourIsWritten) {
   run("placements", {"NO_COLOR=1"});
 
-  EXPECT_EQ(terminal.rowText(1), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
-  EXPECT_EQ(terminal.rowText(3), std::u32string(56, U' ') + U"[ FAIL ]");
-  expectColour(1, 0, 64, terminalDefault);
-  expectColour(3, 56, 64, terminalDefault);
+  EXPECT_EQ(terminal.rowText(0), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
+  EXPECT_EQ(terminal.rowText(2), std::u32string(56, U' ') + U"[ FAIL ]");
+  expectColour(0, 0, 64, terminalDefault);
+  expectColour(2, 56, 64, terminalDefault);
   for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1))
     EXPECT_EQ(bytes.substr(at, 5), "\x1b[57G") << "only cursor moves";
 }
@@ -163,12 +166,12 @@ TEST_F(TerminalScreen, MessageOfOneMebibyteArrivesWhole) {
   run("big");
 
   const std::wstring message = scenarios::bigMessage();
-  const std::string start = "\r\n\x1b[0;97m";
+  const std::string start = std::string(columns, ' ') + "\r\x1b[0;97m";
   ASSERT_EQ(bytes.compare(0, start.size(), start), 0);
   const std::string text = bytes.substr(start.size(), message.size());
   EXPECT_TRUE(text == std::string(message.begin(), message.end()));
   EXPECT_EQ(bytes.compare(start.size() + message.size(), 4, "\x1b[0m"), 0);
-  EXPECT_EQ(terminal.text(terminal.cursorRow(), 56, 8), U"[  OK  ]");
+  EXPECT_EQ(terminal.text(terminal.cursorRow() - 1, 56, 8), U"[  OK  ]");
 }
 
 TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
@@ -177,7 +180,9 @@ TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
   const Colour levelColour[] = {brightWhite, yellow, brightRed};
   std::vector<ThreadedRow> parsed;
   const std::vector<VirtualTerminal::Row> history = terminal.history();
-  for (std::size_t i = 1; i < history.size(); ++i) {
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.back().text, U"") << "the last row is left open";
+  for (std::size_t i = 0; i + 1 < history.size(); ++i) {
     const VirtualTerminal::Row& row = history[i];
     const std::optional<ThreadedRow> threadedRow = parseThreadedRow(row.text);
     ASSERT_TRUE(threadedRow) << "row " << i << ": " << printable(row.text);

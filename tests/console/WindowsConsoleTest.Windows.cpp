@@ -15,12 +15,16 @@
 #include <vector>
 #include <windows.h>
 
+using nuv::platform::executablePath;
+
 namespace {
 
 constexpr SHORT columns = 80;
 constexpr SHORT rows = 300;
 
-/// Each test writes to a fresh screen buffer that standard output points at.
+/// Each test writes to a fresh screen buffer that standard output points at, from a process of
+/// its own: its first message needs no break at the start of the empty buffer, and its core
+/// ends the last row when it exits.
 class WindowsConsole : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -59,12 +63,11 @@ TEST_F(WindowsConsole, EachLevelIsInItsAttributeOnARowOfItsOwn) {
     std::wstring text;
     WORD attribute;
   } expected[] = {{L"info text", 15}, {L"warning text", 14}, {L"error text", 12}, {L"debug text", 7}};
-  EXPECT_EQ(screen.rowText(0), L"");
-  for (SHORT row = 1; row <= 4; ++row) {
-    EXPECT_EQ(screen.rowText(row), expected[row - 1].text);
-    expectAttribute(row, 0, static_cast<SHORT>(expected[row - 1].text.size()), expected[row - 1].attribute);
+  for (SHORT row = 0; row < 4; ++row) {
+    EXPECT_EQ(screen.rowText(row), expected[row].text);
+    expectAttribute(row, 0, static_cast<SHORT>(expected[row].text.size()), expected[row].attribute);
   }
-  EXPECT_EQ(screen.state().dwCursorPosition.X, 10);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 0);
   EXPECT_EQ(screen.state().dwCursorPosition.Y, 4);
   EXPECT_EQ(screen.state().wAttributes, 7);
 }
@@ -72,15 +75,15 @@ TEST_F(WindowsConsole, EachLevelIsInItsAttributeOnARowOfItsOwn) {
 TEST_F(WindowsConsole, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
   run("placements");
 
-  EXPECT_EQ(screen.rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
-  expectAttribute(1, 0, 13, 15);
-  expectAttribute(1, 13, 56, 7);
-  expectAttribute(1, 56, 64, 10);
-  EXPECT_EQ(screen.rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
-  expectAttribute(2, 0, 53, 14);
-  EXPECT_EQ(screen.rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
-  expectAttribute(3, 56, 64, 12);
-  EXPECT_EQ(screen.state().dwCursorPosition.X, 64);
+  EXPECT_EQ(screen.rowText(0), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  expectAttribute(0, 0, 13, 15);
+  expectAttribute(0, 13, 56, 7);
+  expectAttribute(0, 56, 64, 10);
+  EXPECT_EQ(screen.rowText(1), L"Disk usage at 91% on /var, above the threshold of 90%");
+  expectAttribute(1, 0, 53, 14);
+  EXPECT_EQ(screen.rowText(2), std::wstring(56, L' ') + L"[ FAIL ]");
+  expectAttribute(2, 56, 64, 12);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 0);
   EXPECT_EQ(screen.state().dwCursorPosition.Y, 3);
   EXPECT_EQ(screen.state().wAttributes, 7);
 }
@@ -88,9 +91,9 @@ TEST_F(WindowsConsole, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
 TEST_F(WindowsConsole, MessageThatWrapsHasItsTagOnItsLastRow) {
   run("wrap");
 
-  EXPECT_EQ(screen.rowText(1), std::wstring(80, L'w'));
-  EXPECT_EQ(screen.rowText(2), std::wstring(20, L'w') + std::wstring(36, L' ') + L"[  OK  ]");
-  expectAttribute(2, 56, 64, 10);
+  EXPECT_EQ(screen.rowText(0), std::wstring(80, L'w'));
+  EXPECT_EQ(screen.rowText(1), std::wstring(20, L'w') + std::wstring(36, L' ') + L"[  OK  ]");
+  expectAttribute(1, 56, 64, 10);
 }
 
 TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
@@ -99,10 +102,9 @@ TEST_F(WindowsConsole, MessageHoldingEscapeSequencesIsShownAsText) {
   std::wstring shown;
   for (const char32_t* c = scenarios::hostileTextShown; *c; ++c)
     shown += static_cast<wchar_t>(*c);
-  EXPECT_EQ(screen.rowText(1), shown);
-  expectAttribute(1, 0, static_cast<SHORT>(shown.size()), 15);
-  EXPECT_EQ(screen.rowText(0), L"");
-  EXPECT_EQ(screen.state().dwCursorPosition.X, static_cast<SHORT>(shown.size()));
+  EXPECT_EQ(screen.rowText(0), shown);
+  expectAttribute(0, 0, static_cast<SHORT>(shown.size()), 15);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 0);
   EXPECT_EQ(screen.state().dwCursorPosition.Y, 1);
 }
 
@@ -142,14 +144,14 @@ TEST_P(WindowsConsoleColours, FollowNoColorAndKeepTheLayout) {
 
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
   const auto colour = [this](WORD attribute) -> WORD { return GetParam().coloured ? attribute : 7; };
-  EXPECT_EQ(screen.rowText(1), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
-  expectAttribute(1, 0, 13, colour(15));
-  expectAttribute(1, 56, 64, colour(10));
-  EXPECT_EQ(screen.rowText(2), L"Disk usage at 91% on /var, above the threshold of 90%");
-  expectAttribute(2, 0, 53, colour(14));
-  EXPECT_EQ(screen.rowText(3), std::wstring(56, L' ') + L"[ FAIL ]");
-  expectAttribute(3, 56, 64, colour(12));
-  EXPECT_EQ(screen.state().dwCursorPosition.X, 64);
+  EXPECT_EQ(screen.rowText(0), L"Short message" + std::wstring(43, L' ') + L"[  OK  ]");
+  expectAttribute(0, 0, 13, colour(15));
+  expectAttribute(0, 56, 64, colour(10));
+  EXPECT_EQ(screen.rowText(1), L"Disk usage at 91% on /var, above the threshold of 90%");
+  expectAttribute(1, 0, 53, colour(14));
+  EXPECT_EQ(screen.rowText(2), std::wstring(56, L' ') + L"[ FAIL ]");
+  expectAttribute(2, 56, 64, colour(12));
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 0);
   EXPECT_EQ(screen.state().dwCursorPosition.Y, 3);
 }
 

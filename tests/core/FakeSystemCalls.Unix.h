@@ -18,12 +18,12 @@ protected:
   using WriteAnswer = std::function<ssize_t(const char* bytes, size_t size)>;
 
   void SetUp() override {
-    saved = nuv::detail::os::replaceableCalls();
+    saved = nuv::platform::os::replaceableCalls();
     current = this;
-    nuv::detail::os::replaceableCalls() = {&fakeWrite, &fakePoll, &fakeWindowSize};
+    nuv::platform::os::replaceableCalls() = {&fakeWrite, &fakePoll, &fakeWindowSize};
   }
   void TearDown() override {
-    nuv::detail::os::replaceableCalls() = saved;
+    nuv::platform::os::replaceableCalls() = saved;
     current = nullptr;
   }
 
@@ -62,7 +62,7 @@ private:
   }
 
   static inline FakeSystemCalls* current = nullptr;
-  nuv::detail::os::SystemCalls saved{};
+  nuv::platform::os::SystemCalls saved{};
 };
 
 #endif

@@ -123,6 +123,32 @@ TEST(StreamConsoleWithColours, WritesColourSequencesWhereTheAttributeChangesAndM
                                 "\x1b[0;92m[  OK  ]\x1b[0m\ndebug\x1b[0;93;44m!");
 }
 
+struct FirstBreakCase {
+  nuv::detail::RowAtStart rowAtStart;
+  std::string bytes;
+  long row;
+};
+
+class StreamConsoleFirstRowBreak : public ::testing::TestWithParam<FirstBreakCase> {};
+
+TEST_P(StreamConsoleFirstRowBreak, IsLeftOutOnlyWhereTheRowIsEnded) {
+  CapturedOutput output;
+  StreamConsole console{output.file(), false, GetParam().rowAtStart};
+  console.writeFirstRowBreak();
+  console.write(L"a\n");
+  console.flush();
+
+  EXPECT_EQ(output.bytes(), GetParam().bytes + "a\n");
+  ConsoleScreenBufferInfo info;
+  console.getScreenBufferInfo(info);
+  EXPECT_EQ(info.cursorPosition.x, 0);
+  EXPECT_EQ(info.cursorPosition.y, GetParam().row + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StreamConsoleFirstRowBreak,
+                         ::testing::Values(FirstBreakCase{nuv::detail::RowAtStart::Ended, "", 0},
+                                           FirstBreakCase{nuv::detail::RowAtStart::MayBeOpen, "\n", 1}));
+
 TEST_F(StreamConsoleTest, LargeTextComesOutWhole) {
   const std::wstring text(3 * 1024 * 1024 / 2, L'\u00e9');
   console.write(text);

@@ -95,6 +95,27 @@ TEST_F(TerminalConsoleTest, LineBreakReturnsToTheFirstColumnAndControlsAreShown)
   EXPECT_EQ(cursor().y, 1);
 }
 
+TEST_F(TerminalConsoleTest, FirstRowBreakFillsTheRowAndReturnsTheCountUnmoved) {
+  columns = 10;
+  console().writeFirstRowBreak();
+  console().write(L"abc");
+
+  // An empty row is filled and returned to, an open one wrapped: either way the text starts
+  // an empty row, the first the core counts.
+  EXPECT_EQ(bytes(), std::string(10, ' ') + "\rabc");
+  EXPECT_EQ(cursor().x, 3);
+  EXPECT_EQ(cursor().y, 0);
+}
+
+TEST_F(TerminalConsoleTest, FirstRowBreakIsALineBreakWhereTheTerminalTellsNoWidth) {
+  columns = 0;
+  console().writeFirstRowBreak();
+
+  EXPECT_EQ(bytes(), "\r\n");
+  EXPECT_EQ(cursor().x, 0);
+  EXPECT_EQ(cursor().y, 1);
+}
+
 TEST_F(TerminalConsoleTest, WrapsAtTheTerminalsWidthAsTheTerminalDoes) {
   columns = 10;
   console().write(std::wstring(10, L'a'));

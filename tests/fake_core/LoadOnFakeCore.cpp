@@ -6,9 +6,12 @@
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+
 int main() {
   fake::echoCallsToStandardOutput();
-  DynamicLibrary module(executableDirectory() + "../bin/" + NUV_CONSOLELOG_FILE);
+  DynamicLibrary module(executableDirectory() + NUV_LIBRARY_FOLDER + NUV_CONSOLELOG_FILE);
   fake::writeToStandardOutput(module.isLoaded() ? "loaded\n" : "failed to load: " + module.error() + "\n");
   return module.isLoaded() ? 0 : 1;
 }

@@ -13,15 +13,22 @@ namespace colour_cases {
 /// is the terminal's default colour.
 inline const std::string events = "info Starting\nresult ok\nwarning Low disk\nerror Gone\ndebug Detail\n";
 
-/// As to a file: no sequence at all, spaces to the tag's column. The host ends the last row.
-inline const std::string plain = "\nStarting" + std::string(48, ' ') + "[  OK  ]\nLow disk\nGone\nDetail\n";
+/// As to a file: no sequence at all, spaces to the tag's column. An empty file or a pipe
+/// needs no row break before the first message; the last row is ended.
+inline const std::string plain = "Starting" + std::string(48, ' ') + "[  OK  ]\nLow disk\nGone\nDetail\n";
 /// Forced colours where no cursor sequence may go: SGR sequences only, spaces to the tag's column.
-inline const std::string plainInColour = "\n\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
+inline const std::string plainInColour = "\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
                                          "\x1b[0;92m[  OK  ]\x1b[0m\n\x1b[0;93mLow disk\x1b[0m\n\x1b[0;91mGone\x1b[0m\nDetail\n";
-/// A terminal that takes escape sequences: colours, and a cursor move to the tag's column.
-inline const std::string terminalInColour = "\r\n\x1b[0;97mStarting\x1b[0m\x1b[57G\x1b[0;92m[  OK  ]\x1b[0m"
-                                            "\r\n\x1b[0;93mLow disk\x1b[0m\r\n\x1b[0;91mGone\x1b[0m\r\nDetail\r\n";
-inline const std::string terminalWithoutColour = "\r\nStarting\x1b[57G[  OK  ]\r\nLow disk\r\nGone\r\nDetail\r\n";
+/// A terminal that takes no escape sequences gets the same, after a row break: nothing tells
+/// whether its row is ended.
+inline const std::string dumbTerminal = "\n" + plain;
+inline const std::string dumbTerminalInColour = "\n" + plainInColour;
+/// A terminal that takes escape sequences, 80 columns wide: the first row ended only if it is
+/// open (a row of spaces and a carriage return), colours, and a cursor move to the tag's column.
+inline const std::string fillAndReturn = std::string(80, ' ') + "\r";
+inline const std::string terminalInColour = fillAndReturn + "\x1b[0;97mStarting\x1b[0m\x1b[57G\x1b[0;92m[  OK  ]\x1b[0m"
+                                                            "\r\n\x1b[0;93mLow disk\x1b[0m\r\n\x1b[0;91mGone\x1b[0m\r\nDetail\r\n";
+inline const std::string terminalWithoutColour = fillAndReturn + "Starting\x1b[57G[  OK  ]\r\nLow disk\r\nGone\r\nDetail\r\n";
 
 /// Every case starts from no colour variable at all and a terminal type that takes escape
 /// sequences, then makes its changes: "NAME=value" sets NAME, a bare "NAME" removes it.
@@ -39,9 +46,9 @@ inline void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
 
 inline const std::vector<ColourCase> cases{
     {"NoVariable", {}, plain, terminalInColour},
-    {"TermUnset", {"TERM"}, plain, plain},
-    {"TermEmpty", {"TERM="}, plain, plain},
-    {"TermDumb", {"TERM=dumb"}, plain, plain},
+    {"TermUnset", {"TERM"}, plain, dumbTerminal},
+    {"TermEmpty", {"TERM="}, plain, dumbTerminal},
+    {"TermDumb", {"TERM=dumb"}, plain, dumbTerminal},
     {"NoColor", {"NO_COLOR=1"}, plain, terminalWithoutColour},
     {"NoColorEmptyAsksNothing", {"NO_COLOR="}, plain, terminalInColour},
     {"ForceColor", {"FORCE_COLOR=1"}, plainInColour, terminalInColour},
@@ -51,11 +58,11 @@ inline const std::vector<ColourCase> cases{
     {"CliColorForce", {"CLICOLOR_FORCE=1"}, plainInColour, terminalInColour},
     {"CliColorForceZeroAsksNothing", {"CLICOLOR_FORCE=0"}, plain, terminalInColour},
     {"EitherForcesColour", {"FORCE_COLOR=0", "CLICOLOR_FORCE=1"}, plainInColour, terminalInColour},
-    {"ForceColorOnADumbTerminal", {"TERM=dumb", "FORCE_COLOR=1"}, plainInColour, plainInColour},
-    {"ForceColorWithoutTerm", {"TERM", "CLICOLOR_FORCE=1"}, plainInColour, plainInColour},
+    {"ForceColorOnADumbTerminal", {"TERM=dumb", "FORCE_COLOR=1"}, plainInColour, dumbTerminalInColour},
+    {"ForceColorWithoutTerm", {"TERM", "CLICOLOR_FORCE=1"}, plainInColour, dumbTerminalInColour},
     {"NoColorWinsOverForceColor", {"NO_COLOR=1", "FORCE_COLOR=1"}, plain, terminalWithoutColour},
     {"NoColorWinsOverCliColorForce", {"NO_COLOR=1", "CLICOLOR_FORCE=1"}, plain, terminalWithoutColour},
-    {"NoColorWinsOnADumbTerminal", {"TERM=dumb", "FORCE_COLOR=1", "NO_COLOR=1"}, plain, plain},
+    {"NoColorWinsOnADumbTerminal", {"TERM=dumb", "FORCE_COLOR=1", "NO_COLOR=1"}, plain, dumbTerminal},
 };
 
 /// The starting environment with the case's changes.

@@ -6,9 +6,10 @@
 
 #include "CommandLine.h"
 
-#include <initializer_list>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace command_line_cases {
@@ -35,41 +36,72 @@ inline void PrintTo(const UsageErrorCase& c, std::ostream* out) { *out << c.name
 inline HostOptions withModules(std::vector<std::string> paths, std::string input = "") {
   HostOptions options;
   options.modulePaths = std::move(paths);
-  options.inputPath = std::move(input);
+  options.mode = nuv_host::ReplayMode{std::move(input)};
   return options;
 }
 
-inline HostOptions with(std::initializer_list<bool HostOptions::*> flags) {
+inline HostOptions inMode(nuv_host::Mode mode, bool keepLoaded = false) {
   HostOptions options;
-  for (bool HostOptions::*flag : flags)
-    options.*flag = true;
+  options.mode = std::move(mode);
+  options.keepLoaded = keepLoaded;
   return options;
 }
 
-inline nuv_host::RunOptions step(std::string message, std::vector<std::string> command,
-                                 nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
-  return {level, showOutput, std::move(message), std::move(command)};
+inline nuv_host::RunMode step(std::string message, std::vector<std::string> command,
+                              nuv_host::Level level = nuv_host::Level::Info, bool showOutput = false) {
+  nuv_host::RunMode run;
+  run.level = level;
+  run.showOutput = showOutput;
+  run.message = std::move(message);
+  run.command = std::move(command);
+  return run;
 }
 
-inline HostOptions running(nuv_host::RunOptions run, std::vector<std::string> modules = {}) {
+/// "run m -- c" with what `change` makes of its options.
+template <typename Change> nuv_host::RunMode stepWith(Change&& change) {
+  nuv_host::RunMode run = step("m", {"c"});
+  change(run);
+  return run;
+}
+
+inline nuv_host::RunMode limited(long milliseconds, std::string shown) {
+  return stepWith([&](nuv_host::RunMode& run) {
+    run.timeLimit = nuv_host::TimeLimit{nuv_host::milliseconds(milliseconds), std::move(shown)};
+  });
+}
+
+inline nuv_host::RunMode keeping(std::uint64_t bytes) {
+  return stepWith([bytes](nuv_host::RunMode& run) { run.keptOutput = bytes; });
+}
+
+/// "run OPTION VALUE m -- c".
+inline Arguments runWith(const std::string& option, const std::string& value) {
+  return {"run", option, value, "m", "--", "c"};
+}
+
+inline HostOptions running(nuv_host::RunMode run, std::vector<std::string> modules = {}) {
   HostOptions options = withModules(std::move(modules));
-  options.run = std::move(run);
+  options.mode = std::move(run);
   return options;
 }
+
+inline const nuv_host::HelpMode helpMode{};
+inline const nuv_host::VersionMode versionMode{};
 
 inline const std::vector<ParsedCase> optionCases{
     {"NothingReadsStandardInputWithTheDefaultModule", {}, HostOptions{}},
     {"InputFile", {"events.txt"}, withModules({}, "events.txt")},
-    {"Demo", {"--demo"}, with({&HostOptions::demo})},
-    {"KeepLoaded", {"--keep-loaded"}, with({&HostOptions::keepLoaded})},
-    {"Help", {"--help"}, with({&HostOptions::help})},
-    {"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, with({&HostOptions::help})},
-    {"HelpAfterAnOptionEndsTheReading", {"--demo", "--help", "--bogus"}, with({&HostOptions::demo, &HostOptions::help})},
+    {"Demo", {"--demo"}, inMode(nuv_host::DemoMode{})},
+    {"KeepLoaded", {"--keep-loaded"}, inMode(nuv_host::ReplayMode{}, true)},
+    {"KeepLoadedWithTheDemo", {"--demo", "--keep-loaded"}, inMode(nuv_host::DemoMode{}, true)},
+    {"Help", {"--help"}, inMode(helpMode)},
+    {"HelpEndsTheReading", {"--help", "--bogus", "a", "b"}, inMode(helpMode)},
+    {"HelpAfterAModeEndsTheReading", {"--demo", "--help", "--bogus"}, inMode(helpMode)},
     {"ModulesInOrder", {"--module", "b.so", "in.txt", "--module", "/a.so"}, withModules({"b.so", "/a.so"}, "in.txt")},
     {"ModulePathLookingLikeAnOption", {"--module", "--demo"}, withModules({"--demo"})},
-    {"Version", {"--version"}, with({&HostOptions::version})},
-    {"VersionEndsTheReading", {"--version", "--bogus"}, with({&HostOptions::version})},
-    {"VersionBeforeHelpWins", {"--version", "--help"}, with({&HostOptions::version})},
+    {"Version", {"--version"}, inMode(versionMode)},
+    {"VersionEndsTheReading", {"--version", "--bogus"}, inMode(versionMode)},
+    {"VersionBeforeHelpWins", {"--version", "--help"}, inMode(versionMode)},
 };
 
 inline const std::vector<ParsedCase> runCases{
@@ -84,9 +116,40 @@ inline const std::vector<ParsedCase> runCases{
     {"MessageStartingWithOneDash", {"run", "-x", "--", "c"}, running(step("-x", {"c"}))},
     {"EmptyMessage", {"run", "", "--", "c"}, running(step("", {"c"}))},
     {"EmptyCommand", {"run", "m", "--", ""}, running(step("m", {""}))},
-    {"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, with({&HostOptions::help})},
+    {"HelpBeforeTheCommand", {"run", "m", "--help", "--", "c"}, inMode(helpMode)},
     {"AFileNamedRunIsGivenAsAPath", {"./run"}, withModules({}, "./run")},
+    {"ShortHelp", {"-h"}, inMode(helpMode)},
+    {"ShortHelpBeforeTheCommand", {"run", "m", "-h", "--", "c"}, inMode(helpMode)},
+    {"TimeLimitOfSeconds", runWith("--timeout", "90"), running(limited(90000, "90 s"))},
+    {"TimeLimitOfSecondsNamed", runWith("--timeout", "90s"), running(limited(90000, "90 s"))},
+    {"TimeLimitOfMinutes", runWith("--timeout", "5m"), running(limited(300000, "5 min"))},
+    {"TimeLimitOfAnHour", runWith("--timeout", "1h"), running(limited(3600000, "1 h"))},
+    {"TimeLimitWithAFraction", runWith("--timeout", "1.5m"), running(limited(90000, "1.5 min"))},
+    {"TimeLimitOfAFractionOfASecond", runWith("--timeout", "0.25"), running(limited(250, "0.25 s"))},
+    {"TimeLimitShorterThanTheClockCounts", runWith("--timeout", "0.0001s"), running(limited(1, "0.0001 s"))},
+    {"TimeLimitOfZeroIsNone", runWith("--timeout", "0"), running(step("m", {"c"}))},
+    {"TimeLimitOfZeroMinutesIsNone", runWith("--timeout", "0.0m"), running(step("m", {"c"}))},
+    {"NoTime", {"run", "--no-time", "m", "--", "c"},
+     running(stepWith([](nuv_host::RunMode& run) { run.showTime = false; }))},
+    {"KeptOutputInBytes", runWith("--keep-output", "4096"), running(keeping(4096))},
+    {"KeptOutputInKibibytes", runWith("--keep-output", "512K"), running(keeping(512 << 10))},
+    {"KeptOutputInMebibytes", runWith("--keep-output", "17m"), running(keeping(17 << 20))},
+    {"KeptOutputInGibibytes", runWith("--keep-output", "2G"), running(keeping(std::uint64_t{2} << 30))},
+    {"NoOutputKept", runWith("--keep-output", "0"), running(keeping(0))},
 };
+
+/// What the usage error says when two arguments each choose a mode.
+inline std::string twoModes(const std::string& first, const std::string& second) {
+  return "one of FILE, --demo and run at most, yet both \"" + first + "\" and \"" + second + "\" were named";
+}
+
+inline std::string badTimeLimit(const std::string& given) {
+  return "--timeout needs a duration such as 90, 90s, 5m or 1h, not \"" + given + "\"";
+}
+
+inline std::string badKeptOutput(const std::string& given) {
+  return "--keep-output needs a size such as 17M, 512K or 4096, not \"" + given + "\"";
+}
 
 inline const std::vector<UsageErrorCase> usageErrorCases{
     {"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
@@ -95,9 +158,9 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"ModuleWithoutPath", {"--module"}, "--module needs a path"},
     {"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path"},
     {"EmptyInputFileName", {""}, "the input file's name is empty"},
-    {"TwoInputFiles", {"a.txt", "b.txt"}, "one input file at most, yet both \"a.txt\" and \"b.txt\" were named"},
-    {"DemoAfterAnInputFile", {"a.txt", "--demo"}, "--demo reads no input file, yet \"a.txt\" was named"},
-    {"DemoBeforeAnInputFile", {"--demo", "a.txt"}, "--demo reads no input file, yet \"a.txt\" was named"},
+    {"TwoInputFiles", {"a.txt", "b.txt"}, twoModes("a.txt", "b.txt")},
+    {"DemoAfterAnInputFile", {"a.txt", "--demo"}, twoModes("a.txt", "--demo")},
+    {"DemoBeforeAnInputFile", {"--demo", "a.txt"}, twoModes("--demo", "a.txt")},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option \"--bogus\""},
     {"RunAlone", {"run"}, "run needs a MESSAGE, \"--\" and a command"},
     {"RunWithoutSeparator", {"run", "m"}, "run needs \"--\" and a command after MESSAGE"},
@@ -109,8 +172,25 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"RunWithUnknownLevel", {"run", "--level", "loud", "m", "--", "c"},
      "--level needs one of error, warning, info or debug"},
     {"RunWithLevelMissing", {"run", "--level"}, "--level needs one of error, warning, info or debug"},
-    {"RunAfterAnInputFile", {"a.txt", "run"}, "one input file at most, yet both \"a.txt\" and \"run\" were named"},
-    {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, "--demo and run cannot go together"},
+    {"RunAfterAnInputFile", {"a.txt", "run"}, twoModes("a.txt", "run")},
+    {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, twoModes("--demo", "run")},
+    {"TimeLimitMissing", {"run", "--timeout"}, "--timeout needs a duration such as 90, 90s, 5m or 1h"},
+    {"TimeLimitNoNumber", runWith("--timeout", "soon"), badTimeLimit("soon")},
+    {"TimeLimitUnknownUnit", runWith("--timeout", "5d"), badTimeLimit("5d")},
+    {"TimeLimitInMilliseconds", runWith("--timeout", "5ms"), badTimeLimit("5ms")},
+    {"TimeLimitNegative", runWith("--timeout", "-5"), badTimeLimit("-5")},
+    {"TimeLimitEndingInAPoint", runWith("--timeout", "1."), badTimeLimit("1.")},
+    {"TimeLimitStartingWithAPoint", runWith("--timeout", ".5"), badTimeLimit(".5")},
+    {"TimeLimitWithASpace", runWith("--timeout", "5 m"), badTimeLimit("5 m")},
+    {"TimeLimitWithAnExponent", runWith("--timeout", "1e3"), badTimeLimit("1e3")},
+    {"TimeLimitEmpty", runWith("--timeout", ""), badTimeLimit("")},
+    {"TimeLimitTooLong", runWith("--timeout", "99999999999h"), badTimeLimit("99999999999h")},
+    {"KeptOutputMissing", {"run", "--keep-output"}, "--keep-output needs a size such as 17M, 512K or 4096"},
+    {"KeptOutputNoNumber", runWith("--keep-output", "all"), badKeptOutput("all")},
+    {"KeptOutputUnknownUnit", runWith("--keep-output", "5T"), badKeptOutput("5T")},
+    {"KeptOutputWithAFraction", runWith("--keep-output", "1.5M"), badKeptOutput("1.5M")},
+    {"KeptOutputNegative", runWith("--keep-output", "-1"), badKeptOutput("-1")},
+    {"KeptOutputTooLarge", runWith("--keep-output", "99999999999G"), badKeptOutput("99999999999G")},
 };
 
 /// The rows whose command line asks for --help or --version, which the host answers alone.
@@ -118,7 +198,8 @@ inline std::vector<ParsedCase> helpAndVersionCases() {
   std::vector<ParsedCase> cases;
   for (const std::vector<ParsedCase>* table : {&optionCases, &runCases}) {
     for (const ParsedCase& c : *table) {
-      if (c.expected.help || c.expected.version)
+      if (std::holds_alternative<nuv_host::HelpMode>(c.expected.mode) ||
+          std::holds_alternative<nuv_host::VersionMode>(c.expected.mode))
         cases.push_back(c);
     }
   }

@@ -16,27 +16,31 @@ using namespace command_line_cases;
 using nuv_host::parseCommandLine;
 using nuv_host::UsageError;
 
+std::string describe(const nuv_host::ReplayMode& replay) { return "replay \"" + replay.inputPath + "\""; }
+std::string describe(const nuv_host::DemoMode&) { return "demo"; }
+std::string describe(const nuv_host::HelpMode&) { return "help"; }
+std::string describe(const nuv_host::VersionMode&) { return "version"; }
+
+std::string describe(const nuv_host::RunMode& run) {
+  std::string text = "run level " + std::to_string(static_cast<int>(run.level)) + (run.showOutput ? " show-output" : "") +
+                     (run.showTime ? "" : " no-time") + " keep " + std::to_string(run.keptOutput) +
+                     (run.timeLimit ? " timeout " + std::to_string(run.timeLimit->length.count()) + " ms \"" +
+                                          run.timeLimit->shown + "\""
+                                    : "") +
+                     " message \"" + run.message + "\" command [";
+  for (const std::string& argument : run.command)
+    text += " \"" + argument + "\"";
+  return text + " ]";
+}
+
 std::string describe(const HostOptions& options) {
   std::string text = "modules [";
   for (const std::string& path : options.modulePaths)
     text += " " + path;
-  text += " ] input \"" + options.inputPath + "\"";
-  if (options.demo)
-    text += " demo";
+  text += " ]";
   if (options.keepLoaded)
     text += " keep-loaded";
-  if (options.help)
-    text += " help";
-  if (options.version)
-    text += " version";
-  if (const auto& run = options.run) {
-    text += " run level " + std::to_string(static_cast<int>(run->level)) + (run->showOutput ? " show-output" : "") +
-            " message \"" + run->message + "\" command [";
-    for (const std::string& argument : run->command)
-      text += " \"" + argument + "\"";
-    text += " ]";
-  }
-  return text;
+  return text + " " + std::visit([](const auto& mode) { return describe(mode); }, options.mode);
 }
 
 class CommandLineOptions : public ::testing::TestWithParam<ParsedCase> {};
@@ -78,8 +82,8 @@ bool namesWord(const std::string& text, const std::string& word) {
   return false;
 }
 
-/// Every option the rows the parser takes use, and "run": each argument starting with "--"
-/// up to --help or --version, which end the reading, and before a run's command, but for
+/// Every option the rows the parser takes use, and "run": each argument starting with "--",
+/// and "-h", up to --help, -h or --version, which end the reading, and before a run's command, but for
 /// the path after --module.
 std::set<std::string> optionsOfTheParsedRows() {
   std::set<std::string> options{"run"};
@@ -87,9 +91,9 @@ std::set<std::string> optionsOfTheParsedRows() {
     for (const ParsedCase& c : *table) {
       for (std::size_t i = 0; i < c.arguments.size() && c.arguments[i] != "--"; ++i) {
         const std::string& argument = c.arguments[i];
-        if (argument.rfind("--", 0) == 0)
+        if (argument.rfind("--", 0) == 0 || argument == "-h")
           options.insert(argument);
-        if (argument == "--help" || argument == "--version")
+        if (argument == "--help" || argument == "-h" || argument == "--version")
           break;
         if (argument == "--module")
           ++i;

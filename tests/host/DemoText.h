@@ -9,9 +9,9 @@
 
 namespace host_testing {
 
-/// The bytes --demo writes to a file: each message after a line end, the last row ended.
-inline const std::string demoFileText = R"(
-A short message has its tag beside it                   [  OK  ]
+/// The bytes --demo writes to an empty file: each message on a row of its own, the first
+/// needing no line end before it, the last row ended.
+inline const std::string demoFileText = R"(A short message has its tag beside it                   [  OK  ]
 Debug messages are grey
 Warnings are yellow
 Errors are bright red, as is a failed result            [ FAIL ]
@@ -19,7 +19,7 @@ A message longer than forty-eight columns has its tag on the next row
                                                         [  OK  ]
 )";
 
-/// The rows of the demo on a screen, from the top: the file's rows, the first one empty.
+/// The rows of the demo on a screen, from the top: the file's rows.
 inline std::vector<std::string> demoRows() {
   std::vector<std::string> rows;
   for (std::size_t start = 0, end; (end = demoFileText.find('\n', start)) != std::string::npos; start = end + 1)

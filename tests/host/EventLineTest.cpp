@@ -1,11 +1,10 @@
 #include "EventLine.h"
+#include "EventText.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -22,43 +21,13 @@ ParsedLine message(Level level, const std::wstring& text) { return Event{Message
 ParsedLine result(bool success) { return Event{ResultEvent{success}}; }
 ParsedLine rejected(const std::string& reason) { return RejectedLine{reason}; }
 
-std::string levelName(Level level) {
-  switch (level) {
-  case Level::Error:
-    return "error";
-  case Level::Warning:
-    return "warning";
-  case Level::Info:
-    return "info";
-  case Level::Debug:
-    return "debug";
-  }
-  return "?";
-}
-
-/// The parsed line in words, every wide character that is not printable ASCII as \u{...},
-/// so that a mismatch shows what differs.
+/// The parsed line in words (EventText.h).
 std::string describe(const ParsedLine& parsed) {
   if (std::holds_alternative<SkippedLine>(parsed))
     return "skipped";
   if (const auto* rejection = std::get_if<RejectedLine>(&parsed))
     return "rejected: " + rejection->reason;
-  const Event& event = std::get<Event>(parsed);
-  if (const auto* outcome = std::get_if<ResultEvent>(&event))
-    return outcome->success ? "result ok" : "result fail";
-  const auto& logged = std::get<MessageEvent>(event);
-  std::string text = levelName(logged.level) + " \"";
-  for (const wchar_t c : logged.text) {
-    const auto unit = static_cast<unsigned long>(c);
-    if (unit >= 0x20 && unit < 0x7F) {
-      text += static_cast<char>(c);
-      continue;
-    }
-    std::ostringstream code;
-    code << "\\u{" << std::hex << unit << "}";
-    text += code.str();
-  }
-  return text + "\"";
+  return event_text::describe(std::get<Event>(parsed));
 }
 
 struct LineCase {
@@ -73,20 +42,6 @@ class EventLineParsing : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(EventLineParsing, ReadsTheLineAsTheGrammarSays) {
   EXPECT_EQ(describe(nuv_host::parseEventLine(GetParam().line)), describe(GetParam().expected));
-}
-
-/// The line fed to the parser `pieceSize` bytes at a time.
-ParsedLine parseInPieces(const std::string& line, std::size_t pieceSize) {
-  nuv_host::EventLineParser parser(false);
-  for (std::size_t at = 0; at < line.size(); at += pieceSize)
-    parser.feed(std::string_view(line).substr(at, pieceSize));
-  return parser.finish();
-}
-
-TEST_P(EventLineParsing, ReadsTheSameFromPiecesAsWhole) {
-  for (const std::size_t pieceSize : {1, 2, 5})
-    EXPECT_EQ(describe(parseInPieces(GetParam().line, pieceSize)), describe(GetParam().expected))
-        << "pieces of " << pieceSize << " bytes";
 }
 
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
@@ -108,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"HashInTextIsText", "info #1", message(Level::Info, L"#1")},
                       LineCase{"Utf8Text", "info caf\xC3\xA9", message(Level::Info, L"caf\u00E9")},
                       LineCase{"InvalidUtf8Replaced", "info g\xFFh", message(Level::Info, L"g\uFFFDh")},
-                      LineCase{"TrailingCarriageReturnDropped", "info text\r", message(Level::Info, L"text")},
-                      LineCase{"OnlyOneCarriageReturnDropped", "info text\r\r", message(Level::Info, L"text\r")},
+                      LineCase{"CarriageReturnIsText", "info text\r", message(Level::Info, L"text\r")},
                       LineCase{"InnerCarriageReturnKept", "info a\rb", message(Level::Info, L"a\rb")},
                       LineCase{"ControlsKept", "info \x1B[2J", message(Level::Info, L"\x1B[2J")}),
     caseName<LineCase>);
@@ -117,13 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Results, EventLineParsing,
                          ::testing::Values(LineCase{"Ok", "result ok", result(true)},
                                            LineCase{"Fail", "result fail", result(false)},
-                                           LineCase{"TabSeparates", "result\tfail", result(false)},
-                                           LineCase{"CarriageReturnDropped", "result ok\r", result(true)}),
+                                           LineCase{"TabSeparates", "result\tfail", result(false)}),
                          caseName<LineCase>);
 
 INSTANTIATE_TEST_SUITE_P(Skipped, EventLineParsing,
                          ::testing::Values(LineCase{"Empty", "", skipped()},
-                                           LineCase{"CarriageReturnOnly", "\r", skipped()},
                                            LineCase{"SpacesAndTabs", " \t \t", skipped()},
                                            LineCase{"Comment", "# info not logged", skipped()},
                                            LineCase{"BareHash", "#", skipped()},
@@ -159,63 +111,31 @@ INSTANTIATE_TEST_SUITE_P(
                  rejected("unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp)}),
     caseName<LineCase>);
 
-// --- Reading a line a piece at a time ---------------------------------------------------
+// --- The later pieces of a long message's line ----------------------------------------
 
 struct PieceCase {
   const char* name;
-  std::vector<std::string> pieces;
-  bool firstLine;
-  std::size_t longestLine;
+  std::string piece;
+  std::size_t offset;
   ParsedLine expected;
 };
 
 void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.name; }
 
-class EventLineParserCases : public ::testing::TestWithParam<PieceCase> {};
+class MessagePieces : public ::testing::TestWithParam<PieceCase> {};
 
-TEST_P(EventLineParserCases, ReadsTheLineAsItsPiecesCome) {
-  nuv_host::EventLineParser parser(GetParam().firstLine, GetParam().longestLine);
-  for (const std::string& piece : GetParam().pieces)
-    parser.feed(piece);
-  EXPECT_EQ(describe(parser.finish()), describe(GetParam().expected));
+TEST_P(MessagePieces, AreTextAtTheMessagesLevelOrRejectedForANul) {
+  EXPECT_EQ(describe(nuv_host::parseMessagePiece(Level::Warning, GetParam().piece, GetParam().offset)),
+            describe(GetParam().expected));
 }
 
-const std::size_t unlimited = nuv_host::longestHeldLine;
-const std::string mark = "\xEF\xBB\xBF";
-
 INSTANTIATE_TEST_SUITE_P(
-    ByteOrderMark, EventLineParserCases,
-    ::testing::Values(
-        PieceCase{"SkippedOnTheFirstLine", {mark + "info x"}, true, unlimited, message(Level::Info, L"x")},
-        PieceCase{"SkippedWhenSplitAcrossPieces", {"\xEF", "\xBB", "\xBFinfo x"}, true, unlimited,
-                  message(Level::Info, L"x")},
-        PieceCase{"TextOnLaterLines", {mark + "info x"}, false, unlimited,
-                  rejected("unknown event word \"\\xef\\xbb\\xbfinfo\"" + unknownWordHelp)},
-        PieceCase{"PartOfOneIsText", {"\xEF\xBB", "info x"}, true, unlimited,
-                  rejected("unknown event word \"\\xef\\xbbinfo\"" + unknownWordHelp)},
-        PieceCase{"AloneLeavesAnEmptyLine", {mark}, true, unlimited, skipped()},
-        PieceCase{"BeforeAComment", {mark + "# note"}, true, unlimited, skipped()},
-        PieceCase{"NotCountedInTheNulsPlace", {mark + "info a", std::string(1, '\0')}, true, unlimited,
-                  rejected("NUL character at byte 7")}),
-    caseName<PieceCase>);
-
-INSTANTIATE_TEST_SUITE_P(
-    Length, EventLineParserCases,
-    ::testing::Values(
-        PieceCase{"MessageOfTheLongestLengthHeld", {"info ", "abc"}, false, 8, message(Level::Info, L"abc")},
-        PieceCase{"LongerMessageRejectedWithItsLength", {"info ", "abcd", "efgh"}, false, 8,
-                  rejected("line too long to hold in memory (13 bytes)")},
-        PieceCase{"LongerWordRejected", {"abcdefghij"}, false, 8,
-                  rejected("line too long to hold in memory (10 bytes)")},
-        PieceCase{"CarriageReturnCounted", {"abcdefgh\r"}, false, 8,
-                  rejected("line too long to hold in memory (9 bytes)")},
-        PieceCase{"LongCommentSkipped", {"# ", std::string(100, 'c')}, false, 8, skipped()},
-        PieceCase{"LongLineOfNulsRejectedForTheFirst", {std::string(100, '\0')}, false, 8,
-                  rejected("NUL character at byte 1")},
-        PieceCase{"NulWithinTheLimitTellsInOnePiece", {"abc" + std::string(1, '\0') + std::string(100, 'x')}, false,
-                  8, rejected("NUL character at byte 4")},
-        PieceCase{"NulPastTheLimitComesTooLate", {"abcdefghij" + std::string(1, '\0')}, false, 8,
-                  rejected("line too long to hold in memory (11 bytes)")}),
+    Cases, MessagePieces,
+    ::testing::Values(PieceCase{"AllText", "# info  x\t", 9, message(Level::Warning, L"# info  x\t")},
+                      PieceCase{"BlankIsText", "  ", 9, message(Level::Warning, L"  ")},
+                      PieceCase{"InvalidUtf8Replaced", "\xFFz", 9, message(Level::Warning, L"\uFFFDz")},
+                      PieceCase{"NulCountedFromTheLinesStart", std::string("ab\0", 3), 9,
+                                rejected("NUL character at byte 12")}),
     caseName<PieceCase>);
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -28,7 +29,12 @@ protected:
 
   /// Runs the host with the screen buffer as its standard output and standard error.
   void show(const Arguments& arguments) {
-    Arguments command{hostFile};
+    start(hostFile, arguments);
+    finish();
+  }
+
+  void start(const std::string& host, const Arguments& arguments) {
+    Arguments command{host};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::wstring commandLine = nuv::unicode::wideFromUtf8(nuv_host::windowsCommandLine(command));
     STARTUPINFOW startup{};
@@ -36,16 +42,19 @@ protected:
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = screen.handle();
     startup.hStdError = screen.handle();
-    PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                &process))
         << GetLastError();
+  }
+
+  void finish() {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     exitCode = static_cast<int>(code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    process = {};
   }
 
   std::string rowText(SHORT row) const { return nuv::unicode::utf8FromWide(screen.rowText(row)); }
@@ -66,6 +75,7 @@ protected:
   }
 
   testing_support::ScreenBuffer screen{columns, rows};
+  PROCESS_INFORMATION process{};
   int exitCode = -1;
 };
 
@@ -79,13 +89,13 @@ TEST_F(HostConsole, TheDemoLeavesTheCursorAtTheStartOfTheRowAfterItsLastTag) {
 TEST_F(HostConsole, TheDemoShowsEveryLevelAndBothTagsInTheirAttributes) {
   show({"--demo"});
 
-  // Rows 1 to 5 are info, debug, warning, error and info; the tags stand on rows 1, 4 and 6.
+  // Rows 0 to 4 are info, debug, warning, error and info; the tags stand on rows 0, 3 and 5.
   const std::vector<WORD> messageAttributes{15, 7, 14, 12, 15};
   for (std::size_t row = 0; row < messageAttributes.size(); ++row)
-    EXPECT_EQ(attribute(static_cast<SHORT>(row + 1), 0), messageAttributes[row]) << "row " << row + 1;
-  EXPECT_EQ(attribute(1, 56), 10);
-  EXPECT_EQ(attribute(4, 56), 12);
-  EXPECT_EQ(attribute(6, 56), 10);
+    EXPECT_EQ(attribute(static_cast<SHORT>(row), 0), messageAttributes[row]) << "row " << row;
+  EXPECT_EQ(attribute(0, 56), 10);
+  EXPECT_EQ(attribute(3, 56), 12);
+  EXPECT_EQ(attribute(5, 56), 10);
 }
 
 class ReportRows : public HostConsole, public ::testing::WithParamInterface<ReportCase> {};
@@ -106,10 +116,59 @@ TEST_F(HostConsole, RunShowsTheStepItsFailureTheOutputAndWhy) {
   show(failingRun());
 
   expectRows(failingRunRows());
-  EXPECT_EQ(attribute(1, 0), 15);
-  EXPECT_EQ(attribute(1, 56), 12);
-  EXPECT_EQ(attribute(2, 0), 7) << "output is shown as debug messages";
+  EXPECT_EQ(attribute(0, 0), 15);
+  EXPECT_EQ(attribute(0, 56), 12);
+  EXPECT_EQ(attribute(1, 0), 7) << "output is shown as debug messages";
   EXPECT_EQ(exitCode, 1);
+}
+
+/// The tests' build of the host, its steps taking three seconds as it shows them, running a
+/// command that waits until the test lets it end.
+class RunningIndicator : public HostConsole {
+protected:
+  void SetUp() override {
+    HostConsole::SetUp();
+    SetEnvironmentVariableW(L"NUV_TEST_STEP_TIME", L"3000");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"NUV_TEST_STEP_TIME", nullptr); }
+
+  void startWaiting(const std::string& message) {
+    start(fixedClockHostFile, withShippedModule({"run", message, "--", commandFile, "wait-for-file", go}));
+  }
+  /// Waits, ten seconds at most, until the row reads so.
+  bool rowComes(SHORT row, const std::string& text) {
+    for (int i = 0; i < 1000 && rowText(row) != text; ++i)
+      Sleep(10);
+    return rowText(row) == text;
+  }
+  void letEnd() {
+    goFile = std::make_unique<TemporaryFile>("go", "");
+    finish();
+  }
+
+  const std::string go = scratchFolder() + "go";
+  std::unique_ptr<TemporaryFile> goFile;
+};
+
+TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
+  startWaiting("Waiting");
+  EXPECT_TRUE(rowComes(0, "Waiting" + spaces(49) + "[  3s  ]")) << rowText(0);
+  EXPECT_EQ(screen.state().dwCursorPosition.X, 7) << "the cursor stays behind the message";
+  letEnd();
+
+  expectRows({"Waiting (3.0 s)" + spaces(41) + ok});
+  EXPECT_EQ(attribute(0, 56), 10);
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(RunningIndicator, IsClearedWhenTheTimeSendsTheTagToTheNextRow) {
+  const std::string message(44, 'm');
+  startWaiting(message);
+  EXPECT_TRUE(rowComes(0, message + spaces(12) + "[  3s  ]")) << rowText(0);
+  letEnd();
+
+  expectRows({message + " (3.0 s)", spaces(56) + ok});
+  EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace

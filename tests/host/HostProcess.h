@@ -19,6 +19,8 @@ extern const std::string pluginFile;
 extern const std::string coreFile;
 /// nuv_test_command, the command the run tests start.
 extern const std::string commandFile;
+/// The tests' build of the host, whose steps take as long as the test says.
+extern const std::string fixedClockHostFile;
 
 inline const std::string ok = "[  OK  ]";
 inline const std::string fail = "[ FAIL ]";
@@ -58,6 +60,14 @@ struct HostRun {
 /// scratch folder unless `options` names another.
 HostRun runHost(const Arguments& arguments, const std::string& input = "",
                 testing_support::ChildOptions options = {});
+
+/// The environment and the arguments that run the tests' build of the host with the shipped
+/// module, every step of it taking `milliseconds`, as the host shows it.
+std::string stepTimeVariable(long milliseconds);
+Arguments withShippedModule(Arguments arguments);
+
+/// Runs the tests' build of the host as runHost runs the shipped one.
+HostRun runHostWithStepTime(long milliseconds, const Arguments& arguments, testing_support::ChildOptions options = {});
 
 } // namespace host_testing
 

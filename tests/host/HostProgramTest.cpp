@@ -1,23 +1,33 @@
 // The shipped nuv_host, run as a child process with its standard output on a file, where the
-// real core writes plain UTF-8 text: each message starts with "\n", each tag stands from
-// column 56, padded with spaces, and the last row is ended.
+// real core writes plain UTF-8 text: each message starts on a row of its own (the first
+// needs no "\n" in an empty file), each tag stands from column 56, padded with spaces, and
+// the last row is ended.
 #include "CommandLine.h"
 #include "CommandLineCases.h"
 #include "Demo.h"
 #include "DemoText.h"
 #include "HostProcess.h"
+#include "LineReader.h"
 #include "Sanitizers.h"
+#include "ScreenCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <tuple>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using namespace host_testing;
+
+const bool windows = sizeof(wchar_t) == 2;
 
 std::string caseName(const char* name) { return name; }
 
@@ -45,36 +55,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineProtocol,
     ::testing::Values(
         ProtocolCase{"NoInput", "", ""},
-        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "\ne\nw\ni\nd\n"},
-        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "\ntext" + spaces(52) + ok + "\n"},
-        ProtocolCase{"FailTag", "error text\nresult fail\n", "\ntext" + spaces(52) + fail + "\n"},
+        ProtocolCase{"EachLevelOnARowOfItsOwn", "error e\nwarning w\ninfo i\ndebug d\n", "e\nw\ni\nd\n"},
+        ProtocolCase{"TagBesideAShortMessage", "info text\nresult ok\n", "text" + spaces(52) + ok + "\n"},
+        ProtocolCase{"FailTag", "error text\nresult fail\n", "text" + spaces(52) + fail + "\n"},
         ProtocolCase{"TagBesideA48ColumnMessage", "info " + std::string(48, 'x') + "\nresult ok\n",
-                     "\n" + std::string(48, 'x') + spaces(8) + ok + "\n"},
+                     std::string(48, 'x') + spaces(8) + ok + "\n"},
         ProtocolCase{"TagAfterA49ColumnMessage", "info " + std::string(49, 'x') + "\nresult fail\n",
-                     "\n" + std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
+                     std::string(49, 'x') + "\n" + spaces(56) + fail + "\n"},
         ProtocolCase{"ResultsWithoutMessages", "result ok\nresult fail\n", spaces(56) + ok + "\n" + spaces(56) + fail + "\n"},
-        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "\na\n"},
-        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "\na" + spaces(55) + ok + "\n"},
-        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "\na\xE2\x90\x8D\n"},
-        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "\na" + spaces(55) + ok + "\n"},
-        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", "\n two  spaces  \n"},
-        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "\nafter tab\n"},
-        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n\n" + spaces(56) + ok + "\n"},
+        ProtocolCase{"CommentsAndBlankLinesSkipped", "# note\n\n \t \ninfo a\n#info b\n", "a\n"},
+        ProtocolCase{"CrlfLineEnds", "info a\r\nresult ok\r\n", "a" + spaces(55) + ok + "\n"},
+        ProtocolCase{"OnlyOneCarriageReturnDropped", "info a\r\r\n", "a\xE2\x90\x8D\n"},
+        ProtocolCase{"LastLineWithoutLineFeed", "debug a\nresult ok", "a" + spaces(55) + ok + "\n"},
+        ProtocolCase{"TextKeptAsItStands", "info  two  spaces  \n", " two  spaces  \n"},
+        ProtocolCase{"TabEndsTheWord", "warning\tafter tab\n", "after tab\n"},
+        ProtocolCase{"EmptyMessages", "info\ndebug \nresult ok\n", "\n" + spaces(56) + ok + "\n"},
         ProtocolCase{"FormatCharactersAreText", "error 100% %s %d %n %ls %999999999d %%\n",
-                     "\n100% %s %d %n %ls %999999999d %%\n"},
+                     "100% %s %d %n %ls %999999999d %%\n"},
         ProtocolCase{"Utf8Text", "info caf\xC3\xA9 \xE2\x9C\x93\nresult ok\n",
-                     "\ncaf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
+                     "caf\xC3\xA9 \xE2\x9C\x93" + spaces(50) + ok + "\n"},
         ProtocolCase{"WideCharactersTakeTwoColumns", "info \xF0\x9F\x98\x80\xE6\x97\xA5\nresult ok\n",
-                     "\n\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
+                     "\xF0\x9F\x98\x80\xE6\x97\xA5" + spaces(52) + ok + "\n"},
         ProtocolCase{"InvalidUtf8Replaced", "info g\xFFh\xC0\xAFi\xED\xA0\x80j\xF4\x90\x80\x80\n",
-                     "\ng" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
+                     "g" + replacement + "h" + replacement + replacement + "i" + replacement + replacement +
                          replacement + "j" + replacement + replacement + replacement + replacement + "\n"},
-        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "\ng\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
-        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "\na\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
+        ProtocolCase{"CtrlZIsText", "info g\x1Ah\nresult ok\n", "g\xE2\x90\x9Ah" + spaces(53) + ok + "\n"},
+        ProtocolCase{"ControlCharactersShownNotObeyed", "info a\x1B[31mb\x07\n", "a\xE2\x90\x9B[31mb\xE2\x90\x87\n"},
         ProtocolCase{"TitleClipboardAndDeviceControlShownNotObeyed", "info \x1B]0;t\x07\x1B]52;c;aGk=\x1B\\\x1BPq\x1B\\\n",
-                     "\n\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
-        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "\nM-^[2JM-^E\n"},
-        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "\na\n"}),
+                     "\xE2\x90\x9B]0;t\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\\xE2\x90\x9BPq\xE2\x90\x9B\\\n"},
+        ProtocolCase{"C1ControlsShownNotObeyed", "info \xC2\x9B" "2J\xC2\x85\n", "M-^[2JM-^E\n"},
+        ProtocolCase{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBFinfo a\n", "a\n"}),
     [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Rejected lines -------------------------------------------------------------------------
@@ -93,7 +103,7 @@ TEST_P(RejectedLine, IsReportedWithItsSourceAndNumberAndTheRestGoesOn) {
   const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n");
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
+  EXPECT_EQ(run.output, "before\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -115,7 +125,7 @@ TEST(HostInput, CountsEveryLineAndReportsEachRejectedOne) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:3: unknown event word \"bad1\" (expected error, warning, info, debug "
                         "or result)\nnuv_host: standard input:6: missing result word (expected ok or fail)\n");
-  EXPECT_EQ(run.output, "\na" + spaces(55) + ok + "\n");
+  EXPECT_EQ(run.output, "a" + spaces(55) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -126,7 +136,7 @@ TEST(HostInput, ReadsTheNamedFileInsteadOfStandardInput) {
 
   const HostRun run = runHost({events.path}, "info from standard input\n");
 
-  EXPECT_EQ(run.output, "\nfrom the file\n");
+  EXPECT_EQ(run.output, "from the file\n");
   EXPECT_EQ(run.errors, "nuv_host: " + events.path +
                             ":2: unknown event word \"notice\" (expected error, warning, info, debug or result)\n");
   EXPECT_EQ(run.exitCode, 1);
@@ -137,7 +147,7 @@ TEST(HostInput, TakesFileNamesBeyondAscii) {
 
   const HostRun run = runHost({events.path});
 
-  EXPECT_EQ(run.output, "\nread\n");
+  EXPECT_EQ(run.output, "read\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -196,14 +206,18 @@ TEST(HostInput, FileThatIsNotTextIsReportedLineByLineAndShownSafely) {
   }
 }
 
-TEST(HostInput, ReplaysALineOfOneMebibyte) {
-  std::string text;
-  while (text.size() < (1u << 20))
-    text += "0123456789 caf\xC3\xA9 ";
+TEST(HostInput, ReplaysALongLineAsOneMessageAPieceLosingNothing) {
+  // The first piece would end inside the "\xC3\xA9" that starts the second, the last is
+  // followed by the line's "\r\n".
+  const std::size_t piece = nuv_host::longestLinePiece;
+  const std::string first(piece - 6, 'a');
+  const std::string second = "\xC3\xA9" + std::string(piece - 2, 'b');
+  const std::string third(piece, 'c');
 
-  const HostRun run = runHost({}, "info " + text + "\nresult ok\n");
+  const HostRun run = runHost({}, "info " + first + second + third + "\r\nresult ok\n");
 
-  EXPECT_TRUE(run.output == "\n" + text + "\n" + spaces(56) + ok + "\n") << "output of " << run.output.size() << " bytes";
+  EXPECT_TRUE(run.output == first + "\n" + second + "\n" + third + "\n" + spaces(56) + ok + "\n")
+      << "output of " << run.output.size() << " bytes";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -213,7 +227,7 @@ TEST(HostInput, CutsAWordOfOneMebibyteShortInItsReport) {
 
   EXPECT_EQ(run.errors, "nuv_host: standard input:1: unknown event word \"" + std::string(32, 'w') +
                             "\"... (expected error, warning, info, debug or result)\n");
-  EXPECT_EQ(run.output, "\nafter\n");
+  EXPECT_EQ(run.output, "after\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -242,7 +256,8 @@ TEST_P(HelpOrVersion, IsPrintedOnStandardOutputAndNothingElseIsDone) {
   options.standardInput = "info not replayed\n";
   const testing_support::ChildResult run = testing_support::runProgram(hostFile, GetParam().arguments, options);
 
-  EXPECT_EQ(run.standardOutput, GetParam().expected.help ? nuv_host::usageText() : "nuv_host " NUV_VERSION "\n");
+  const bool printsHelp = std::holds_alternative<nuv_host::HelpMode>(GetParam().expected.mode);
+  EXPECT_EQ(run.standardOutput, printsHelp ? nuv_host::usageText() : "nuv_host " NUV_VERSION "\n");
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -262,16 +277,29 @@ TEST(HostOutput, ClosedStandardOutputEndsTheHostWithAMessage) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
-TEST(HostOutput, ReaderThatHasGoneFailsTheWritesAndTheHostSaysSo) {
+class GoneReader : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(GoneReader, EndsTheHostQuietlyAsAWriterToAClosedPipeEnds) {
   testing_support::ChildOptions options;
   options.standardOutputReaderGone = true;
-  for (const Arguments& arguments : {Arguments{"--demo"}, Arguments{"--help"}}) {
-    const testing_support::ChildResult run = testing_support::runProgram(hostFile, arguments, options);
+  options.standardInput = "info a\nresult ok\n";
 
-    EXPECT_NE(run.standardError.find("nuv_host: standard output is a pipe"), std::string::npos) << run.standardError;
-    EXPECT_EQ(run.exitCode, 2) << "ended by a signal, or reported success";
-  }
+  const testing_support::ChildResult run = testing_support::runProgram(hostFile, GetParam(), options);
+
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  // What a shell gives a process that SIGPIPE ended, 128 + 13; Windows has no such signal.
+  EXPECT_EQ(run.exitCode, windows ? 1 : 141);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoneReader,
+                         ::testing::Values(Arguments{"--demo"}, Arguments{"--help"}, Arguments{},
+                                           Arguments{"run", "Never shown", "--", commandFile, "exit", "0"}),
+                         [](const auto& instance) {
+                           return instance.param.empty() ? std::string("Replay")
+                                  : instance.param[0] == "run" ? std::string("Run")
+                                                               : instance.param[0].substr(2);
+                         });
 
 struct WriteFailureCase {
   const char* name;
@@ -287,7 +315,6 @@ void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
 class RefusedWrite : public ::testing::TestWithParam<WriteFailureCase> {};
 
 /// What a file refusing every write says natively, and under Windows.
-const bool windows = sizeof(wchar_t) == 2;
 const std::string fullDevice = windows ? "Z:\\dev\\full" : "/dev/full";
 const std::string diskFull = windows ? "(error 112)" : "No space left on device";
 const std::string writeRefused = windows ? "(error 5)" : "Bad file descriptor";
@@ -342,42 +369,225 @@ TEST(HostOutput, AFileSizeLimitEndsTheReplayWithStatus2AndTheFileCutAtTheLimit) 
   EXPECT_EQ(run.output.size(), 4096u);
 }
 
-// --- Lines too long to hold ------------------------------------------------------------------
+// --- Standard error where standard output goes --------------------------------------------
 
-struct MemoryCase {
+/// How both streams reach one place: "> file 2>&1" or "2>&1 | reader".
+enum class SharedPlace { File, Pipe };
+
+void PrintTo(SharedPlace place, std::ostream* out) { *out << (place == SharedPlace::File ? "file" : "pipe"); }
+
+/// Everything the host wrote to the one place both its streams go to.
+std::string bothStreams(const Arguments& arguments, SharedPlace place) {
+  testing_support::ChildOptions options;
+  options.standardErrorToOutput = true;
+  if (place == SharedPlace::Pipe)
+    return testing_support::runProgram(hostFile, arguments, options).standardOutput;
+  options.standardOutputFile = scratchFolder() + "both streams";
+  runHost(arguments, "", options);
+  return readFile(options.standardOutputFile);
+}
+
+/// The rows of text that ends its last row.
+std::vector<std::string> rowsOfText(const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(text.substr(start, end - start));
+  return rows;
+}
+
+class ReportsBesideTheLog : public ::testing::TestWithParam<std::tuple<screen_cases::ReportCase, SharedPlace>> {};
+
+TEST_P(ReportsBesideTheLog, StandOnRowsOfTheirOwnAndNeverMoveATag) {
+  const screen_cases::ReportCase& c = std::get<0>(GetParam());
+  const TemporaryFile events("shared events.txt", c.input);
+
+  const std::string written = bothStreams({events.path}, std::get<1>(GetParam()));
+
+  EXPECT_EQ(rowsOfText(written), screen_cases::rowsOf(c, events.path)) << written;
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n') << "the last row is left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportsBesideTheLog,
+                         ::testing::Combine(::testing::ValuesIn(screen_cases::reportCases),
+                                            ::testing::Values(SharedPlace::File, SharedPlace::Pipe)),
+                         [](const auto& instance) {
+                           return std::string(std::get<0>(instance.param).name) +
+                                  (std::get<1>(instance.param) == SharedPlace::File ? "_File" : "_Pipe");
+                         });
+
+TEST(ReportsBesideTheLog, ARunsFailureStandsBelowTheOutputItShows) {
+  for (const SharedPlace place : {SharedPlace::File, SharedPlace::Pipe})
+    EXPECT_EQ(rowsOfText(bothStreams(screen_cases::failingRun(), place)), screen_cases::failingRunRows())
+        << testing::PrintToString(place);
+}
+
+// --- What the file held before ---------------------------------------------------------------
+
+struct FileStartCase {
+  const char* name;
+  std::string before; ///< The file's bytes when the host starts.
+  bool appended;      ///< Opened to write after them, else emptied.
+  std::string after;
+};
+
+void PrintTo(const FileStartCase& c, std::ostream* out) { *out << c.name; }
+
+class FileStart : public ::testing::TestWithParam<FileStartCase> {};
+
+TEST_P(FileStart, TheFirstMessageEndsAnOpenRowAndAddsNoEmptyOne) {
+  const std::string path = scratchFolder() + "file start";
+  std::ofstream(fileSystemPath(path), std::ios::binary) << GetParam().before;
+  testing_support::ChildOptions options;
+  options.standardOutputFile = path;
+  options.standardOutputAppended = GetParam().appended;
+
+  runHost({}, "info a\nresult ok\n", options);
+
+  EXPECT_EQ(readFile(path), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileStart,
+    ::testing::Values(FileStartCase{"Emptied", "old text", false, "a" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedToAnEmptyFile", "", true, "a" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAWholeLine", "line\n", true, "line\na" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAnOpenRow", "open", true, "open\na" + spaces(55) + ok + "\n"},
+                      FileStartCase{"AppendedAfterAnEmptyRowOfItsOwn", "\n", true, "\na" + spaces(55) + ok + "\n"}),
+    [](const auto& instance) { return caseName(instance.param.name); });
+
+// --- Lines of any length in little memory ------------------------------------------------
+
+/// A limit on the address space far below what a 100 MiB line would take held whole.
+testing_support::ChildOptions littleMemory() {
+  testing_support::ChildOptions options;
+  options.addressSpaceLimit = 256ull << 20;
+  return options;
+}
+
+const std::size_t piecesOfTheLongLine = 100;
+
+/// The length of each row of the text, the rows parted by "\n".
+std::vector<std::size_t> rowLengths(std::string_view text) {
+  std::vector<std::size_t> rows;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t rowEnd = std::min(text.find('\n', at), text.size());
+    rows.push_back(rowEnd - at);
+    at = rowEnd + 1;
+  }
+  return rows;
+}
+
+/// The rows a line of `length` bytes makes, logged a piece a row, when the first `lead`
+/// bytes of it are not shown ("info ", say).
+std::vector<std::size_t> rowsOfALongLine(std::size_t length, std::size_t lead) {
+  const std::size_t piece = nuv_host::longestLinePiece;
+  std::vector<std::size_t> rows(length / piece, piece);
+  if (length % piece != 0)
+    rows.push_back(length % piece);
+  rows.front() -= lead;
+  return rows;
+}
+
+/// Checks that the output is `start`, the rows of a long line of "x" shown in pieces, then
+/// `end`.
+void expectALongLineInPieces(const std::string& output, const std::string& start, std::size_t length,
+                             std::size_t lead, const std::string& end) {
+  ASSERT_GT(output.size(), start.size() + end.size());
+  EXPECT_EQ(output.substr(0, start.size()), start);
+  EXPECT_EQ(output.substr(output.size() - end.size()), end);
+  const std::string_view text =
+      std::string_view(output).substr(start.size(), output.size() - end.size() - start.size());
+  EXPECT_EQ(text.find_first_not_of("x\n"), std::string_view::npos);
+  EXPECT_EQ(rowLengths(text), rowsOfALongLine(length, lead));
+}
+
+TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  const std::string line = "info " + std::string(piecesOfTheLongLine * nuv_host::longestLinePiece, 'x');
+
+  const HostRun run = runHost({}, "info before\n" + line + "\ninfo after\nresult ok\n", littleMemory());
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+  expectALongLineInPieces(run.output, "before\n", line.size(), 5, "\nafter" + spaces(51) + ok + "\n");
+}
+
+// A line of some hundred MB, made as it is read so that no process holds it, under a limit on
+// the address space a few times smaller: the host holds a few MiB of it at a time.
+const std::size_t hugeLine = 300'000'000;
+const std::string writeTheHugeLine = "head -c " + std::to_string(hugeLine) + " /dev/zero | tr '\\0' x";
+
+testing_support::ChildOptions veryLittleMemory() {
+  testing_support::ChildOptions options;
+  options.addressSpaceLimit = 64ull << 20;
+  return options;
+}
+
+TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  testing_support::ChildOptions options = veryLittleMemory();
+  options.standardOutputFile = scratchFolder() + "huge line replayed";
+  options.workingDirectory = testsFolder;
+  const std::string pipeline = "{ echo 'info before'; printf 'info '; " + writeTheHugeLine +
+                               "; printf '\\ninfo after\\nresult ok\\n'; } | \"$0\"";
+
+  const testing_support::ChildResult run = testing_support::runProgram("/bin/sh", {"-c", pipeline, hostFile}, options);
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.exitCode, 0);
+  expectALongLineInPieces(readFile(options.standardOutputFile), "before\n", hugeLine + 5, 5,
+                          "\nafter" + spaces(51) + ok + "\n");
+  std::filesystem::remove(fileSystemPath(options.standardOutputFile));
+}
+
+TEST(LongLine, OfSomeHundredMegabytesFromACommandIsShownInAFewMebibytes) {
+  if (windows || testing_support::sanitized)
+    GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
+  // All of it kept, so that all of it is shown; the time left out, as it depends on the machine.
+  const HostRun run = runHost({"run", "--no-time", "--keep-output", "1G", "Huge", "--", "/bin/sh", "-c",
+                               writeTheHugeLine + "; exit 1"},
+                              "", veryLittleMemory());
+
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.errors, "nuv_host: /bin/sh exited with status 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+  expectALongLineInPieces(run.output, "Huge" + spaces(52) + fail + "\n", hugeLine, 0, "\n");
+}
+
+struct RejectedLineCase {
   const char* name;
   std::string line;
   std::string reason;
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RejectedLineCase& c, std::ostream* out) { *out << c.name; }
 
-class LineBeyondMemory : public ::testing::TestWithParam<MemoryCase> {};
+class LongRejectedLine : public ::testing::TestWithParam<RejectedLineCase> {};
 
-TEST_P(LineBeyondMemory, IsRejectedWithItsLengthAndTheLinesAfterItAreReplayed) {
+TEST_P(LongRejectedLine, IsRejectedOnceInLittleMemoryAndTheLinesAfterItAreReplayed) {
   if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
-  testing_support::ChildOptions options;
-  options.addressSpaceLimit = 256ull << 20;
-
-  const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n", options);
+  const HostRun run = runHost({}, "info before\n" + GetParam().line + "\ninfo after\nresult ok\n", littleMemory());
 
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "nuv_host: standard input:2: " + GetParam().reason + "\n");
-  EXPECT_EQ(run.output, "\nbefore\nafter" + spaces(51) + ok + "\n");
+  EXPECT_EQ(run.output, "before\nafter" + spaces(51) + ok + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
 
-const std::size_t beyondTheLimit = 150u << 20;
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LineBeyondMemory,
-    ::testing::Values(MemoryCase{"MessageText", "info " + std::string(beyondTheLimit, 'x'),
-                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit + 5) + " bytes)"},
-                      MemoryCase{"EventWord", std::string(beyondTheLimit, 'w'),
-                                 "line too long to hold in memory (" + std::to_string(beyondTheLimit) + " bytes)"},
-                      // What an endless input of zeros, such as /dev/zero, starts with: decided at its first byte.
-                      MemoryCase{"NulBytes", std::string(beyondTheLimit, '\0'), "NUL character at byte 1"}),
+    Cases, LongRejectedLine,
+    ::testing::Values(RejectedLineCase{"EventWord", std::string(piecesOfTheLongLine << 20, 'w'),
+                                       "unknown event word \"" + std::string(32, 'w') +
+                                           "\"... (expected error, warning, info, debug or result)"},
+                      // What an endless input of zeros, such as /dev/zero, starts with.
+                      RejectedLineCase{"NulBytes", std::string(piecesOfTheLongLine << 20, '\0'),
+                                       "NUL character at byte 1"}),
     [](const auto& instance) { return caseName(instance.param.name); });
 
 // --- Reports never drive the terminal ----------------------------------------------------
@@ -442,6 +652,7 @@ void expectLoadFailure(const HostRun& run, const std::string& fullPath) {
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.exitCode, 2);
 }
@@ -451,13 +662,21 @@ TEST(HostModules, MissingModuleEndsTheHostNamingItsPathAndThePlatformsReason) {
   expectLoadFailure(runHost({"--module", missing}, "info x\n"), missing);
 }
 
+TEST(HostModules, AFileThatIsNoModuleEndsTheHostWithThePlatformsReason) {
+  const TemporaryFile text("not a module.txt", "just text\n");
+  std::string fullPath = text.path;
+  if (windows)
+    std::replace(fullPath.begin(), fullPath.end(), '/', '\\');
+  expectLoadFailure(runHost({"--module", text.path}, "info x\n"), fullPath);
+}
+
 TEST(HostModules, RelativePathIsTakenFromTheCurrentDirectoryNeverSearchedFor) {
-  // The plug-in lies beside the host, where a search would find it; the tests' folder, the
-  // current directory, has none.
+  // The plug-in lies beside the core the host links, where a search would find it; the
+  // tests' folder, the current directory, has none.
   expectLoadFailure(runHost({"--module", fileName(pluginFile)}, "info x\n"), testsFolder + fileName(pluginFile));
 
-  const HostRun run = runHost({"--module", "../bin/" + fileName(pluginFile)}, "info x\n");
-  EXPECT_EQ(run.output, "\nx\n");
+  const HostRun run = runHost({"--module", NUV_LIBRARY_FOLDER + fileName(pluginFile)}, "info x\n");
+  EXPECT_EQ(run.output, "x\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
 }
@@ -466,7 +685,7 @@ TEST(HostModules, EveryNamedModuleIsLoadedInOrder) {
   for (const Arguments& arguments : {Arguments{"--module", pluginFile, "--module", coreFile},
                                      Arguments{"--module", coreFile, "--module", pluginFile}}) {
     const HostRun run = runHost(arguments, "info x\nresult ok\n");
-    EXPECT_EQ(run.output, "\nx" + spaces(55) + ok + "\n") << arguments[1];
+    EXPECT_EQ(run.output, "x" + spaces(55) + ok + "\n") << arguments[1];
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitCode, 0);
   }
@@ -494,7 +713,7 @@ TEST(HostDemo, PlaysEveryLevelBothTagPlacementsAndAFailure) {
 
 TEST(HostEnd, KeepingTheModulesLoadedChangesNothingTheLogShows) {
   const std::string input = "warning w\nresult fail\n";
-  const std::string replayed = "\nw" + spaces(55) + fail + "\n";
+  const std::string replayed = "w" + spaces(55) + fail + "\n";
   for (const auto& [arguments, expected] :
        {std::pair{Arguments{}, replayed}, std::pair{Arguments{"--demo"}, demoFileText}}) {
     const HostRun unloaded = runHost(arguments, input);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,11 @@ namespace {
 
 using namespace host_testing;
 
-Arguments runCommand(Arguments options, const std::string& message, const Arguments& command) {
+/// "run" with the options, the message and nuv_test_command with its arguments. Without the
+/// time the step took, unless asked for: a slow machine would show it.
+Arguments runCommand(Arguments options, const std::string& message, const Arguments& command, bool timed = false) {
+  if (!timed)
+    options.insert(options.begin(), "--no-time");
   options.insert(options.begin(), "run");
   options.push_back(message);
   options.push_back("--");
@@ -50,7 +56,9 @@ TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) 
 }
 
 /// The row of the message "Step", up to its tag.
-const std::string stepRow = "\nStep" + spaces(52);
+const std::string stepRow = "Step" + spaces(52);
+/// ESC as the console shows it.
+const std::string visibleEscape = "\xE2\x90\x9B";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOutcome,
@@ -64,13 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                     stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\xE2\x90\x8D\n",
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
-                    stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"}),
+                    stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"},
+        OutcomeCase{"FailsShowingItsTextWithoutColoursAndOtherSequencesSafely", {"write-colours"}, 1,
+                    stepRow + fail + "\nred bold " + visibleEscape + "]2;title\xE2\x90\x87 " + visibleEscape + "[2J " +
+                        visibleEscape + "[?25l " + visibleEscape + "[>4;2m end\n",
+                    " exited with status 1"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Listing", {"write-lines", "3", "8", "0"}));
 
-  EXPECT_EQ(run.output, "\nListing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
+  EXPECT_EQ(run.output, "Listing" + spaces(49) + ok + "\n" + test_command::lineText(0, 8) + "\n" +
                             test_command::lineText(1, 8) + "\n" + test_command::lineText(2, 8) + "\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exitCode, 0);
@@ -79,14 +91,14 @@ TEST(Run, ShowsTheOutputOfASuccessWhenAsked) {
 TEST(Run, PassesStandardInputOn) {
   const HostRun run = runHost(runCommand({"--show-output"}, "Echo", {"echo-input"}), "first\nsecond\n");
 
-  EXPECT_EQ(run.output, "\nEcho" + spaces(52) + ok + "\nfirst\nsecond\n");
+  EXPECT_EQ(run.output, "Echo" + spaces(52) + ok + "\nfirst\nsecond\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(Run, LogsTheMessageAtTheLevelAskedAndShowsItsControlsSafely) {
   const HostRun run = runHost(runCommand({"--level", "error"}, "a\x1B[2Jb\x07", {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\na\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
+  EXPECT_EQ(run.output, "a\xE2\x90\x9B[2Jb\xE2\x90\x87" + spaces(49) + ok + "\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -94,7 +106,7 @@ TEST(Run, ALongMessageHasItsTagOnTheNextRow) {
   const std::string message(60, 'm');
   const HostRun run = runHost(runCommand({}, message, {"exit", "0"}));
 
-  EXPECT_EQ(run.output, "\n" + message + "\n" + spaces(56) + ok + "\n");
+  EXPECT_EQ(run.output, message + "\n" + spaces(56) + ok + "\n");
 }
 
 TEST(Run, HandsEveryArgumentOnAsItIs) {
@@ -104,33 +116,85 @@ TEST(Run, HandsEveryArgumentOnAsItIs) {
 
   const HostRun run = runHost(runCommand({"--show-output"}, "Arguments", command));
 
-  EXPECT_EQ(run.output, "\nArguments" + spaces(47) + ok +
+  EXPECT_EQ(run.output, "Arguments" + spaces(47) + ok +
                             "\na b\nsay \"hi\"\nback\\\nback\\\\\"quote\n\ntab\tin\ncaf\xC3\xA9\n-x\n--\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
 // --- Output of any size -------------------------------------------------------------------
 
-TEST(Run, ShowsEveryByteOfAHundredMebibytesOfOutputWithoutHoldingIt) {
-  constexpr std::size_t lines = 100;
+/// Lines of write-lines, one a row, each after a row break.
+std::string shownLines(std::size_t first, std::size_t end, std::size_t length) {
+  std::string shown;
+  shown.reserve((end - first) * (length + 1));
+  for (std::size_t i = first; i < end; ++i)
+    shown += "\n" + test_command::lineText(i, length);
+  return shown;
+}
+
+std::string leftOut(std::size_t lines, std::size_t bytes) {
+  return "\n... " + std::to_string(lines) + " lines (" + std::to_string(bytes) + " bytes) left out ...";
+}
+
+struct KeptCase {
+  const char* name;
+  Arguments options;
+  std::string shown; ///< After the step's row.
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+class HundredMebibytes : public ::testing::TestWithParam<KeptCase> {};
+
+// Lines of a MiB each: the first MiB is line 0, the last 16 MiB are lines 84 to 99.
+TEST_P(HundredMebibytes, AreReadWithoutHoldingThemAndKeptAsAsked) {
   constexpr std::size_t lineLength = (1 << 20) - 1;
   testing_support::ChildOptions options;
   if (!testing_support::sanitized)
     options.addressSpaceLimit = 256ull << 20; // Far less than the output would take held in memory.
 
-  const HostRun run = runHost(runCommand({}, "Big", {"write-lines", std::to_string(lines), std::to_string(lineLength), "1"}),
-                              "", options);
+  const HostRun run =
+      runHost(runCommand(GetParam().options, "Big", {"write-lines", "100", std::to_string(lineLength), "1"}), "", options);
 
-  std::string expected = "\nBig" + spaces(53) + fail;
-  expected.reserve(lines * (lineLength + 1) + 100);
-  for (std::size_t i = 0; i < lines; ++i)
-    expected += "\n" + test_command::lineText(i, lineLength);
-  expected += "\n";
+  const std::string expected = "Big" + spaces(53) + fail + GetParam().shown + "\n";
   EXPECT_TRUE(run.output == expected) << "output of " << run.output.size() << " bytes, " << expected.size()
                                       << " expected";
   EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " exited with status 1\n");
   EXPECT_EQ(run.exitCode, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HundredMebibytes,
+    ::testing::Values(KeptCase{"TheFirstAndTheLastByDefault", {},
+                               shownLines(0, 1, (1 << 20) - 1) + leftOut(83, 83 << 20) +
+                                   shownLines(84, 100, (1 << 20) - 1)},
+                      KeptCase{"EveryByteWhenAskedToKeepThemAll", {"--keep-output", "100M"},
+                               shownLines(0, 100, (1 << 20) - 1)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+class KeptOutput : public ::testing::TestWithParam<KeptCase> {};
+
+// Ten lines of ten bytes: "line 0 abc" to "line 9 abc", each with its line end.
+TEST_P(KeptOutput, IsWholeLinesFromTheStartAndTheEndAndSaysWhatWasLeftOut) {
+  const HostRun run = runHost(runCommand(GetParam().options, "Kept", {"write-lines", "10", "9", "1"}));
+
+  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + GetParam().shown + "\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptOutput,
+    ::testing::Values(KeptCase{"AllOfIt", {"--keep-output", "100"}, shownLines(0, 10, 9)},
+                      // Twenty bytes of the start, twenty of the end.
+                      KeptCase{"LinesThatFitExactly", {"--keep-output", "40"},
+                               shownLines(0, 2, 9) + leftOut(6, 60) + shownLines(8, 10, 9)},
+                      // A line cut at either end is left out whole.
+                      KeptCase{"LinesCutAtTheStart", {"--keep-output", "39"},
+                               shownLines(0, 1, 9) + leftOut(7, 70) + shownLines(8, 10, 9)},
+                      KeptCase{"LinesCutAtTheEnd", {"--keep-output", "38"},
+                               shownLines(0, 1, 9) + leftOut(8, 80) + shownLines(9, 10, 9)},
+                      KeptCase{"Nothing", {"--keep-output", "0"}, leftOut(10, 100)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
   const std::size_t length = 3 * (1 << 20) + 5;
@@ -138,36 +202,179 @@ TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
 
   const std::string line = test_command::lineText(0, length);
   const std::size_t part = 1 << 20;
-  EXPECT_TRUE(run.output == "\nUnended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
+  EXPECT_TRUE(run.output == "Unended" + spaces(49) + fail + "\n" + line.substr(0, part) + "\n" +
                                 line.substr(part, part) + "\n" + line.substr(2 * part, part) + "\n" +
                                 line.substr(3 * part) + "\n")
       << "output of " << run.output.size() << " bytes";
+}
+
+TEST(Run, ShowsNoEmptyRowForALineEndAtTheEndOfAPart) {
+  // The "\r" of each "\r\n" comes just after a whole part, its "\n" in the next read.
+  const std::size_t part = 1 << 20;
+  const HostRun run = runHost(runCommand({}, "Crlf", {"write-crlf-lines", "2", std::to_string(part), "1"}));
+
+  EXPECT_TRUE(run.output == "Crlf" + spaces(52) + fail + "\n" + test_command::lineText(0, part) + "\n" +
+                                test_command::lineText(1, part) + "\n")
+      << "output of " << run.output.size() << " bytes, " << std::count(run.output.begin(), run.output.end(), '\n')
+      << " line ends";
+}
+
+TEST(Run, KeepsTheStartAndTheEndOfALineLongerThanEitherPart) {
+  const HostRun run = runHost(runCommand({"--keep-output", "20"}, "Kept", {"write-lines", "1", "49", "1"}));
+
+  // Ten bytes of the start; of the eleven of the end, all but the one before them.
+  const std::string line = test_command::lineText(0, 49);
+  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + "\n" + line.substr(0, 10) + leftOut(0, 30) + "\n" +
+                            line.substr(40) + "\n");
+}
+
+// --- The time a step took ----------------------------------------------------------------
+
+struct TimeCase {
+  const char* name;
+  long milliseconds;
+  Arguments options;
+  std::string message;
+  std::string row; ///< What the file holds.
+};
+
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
+
+class StepTime : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(StepTime, StandsBehindTheMessageAndTheTagFollowsWhereItEnds) {
+  const HostRun run =
+      runHostWithStepTime(GetParam().milliseconds, runCommand(GetParam().options, GetParam().message, {"exit", "0"}, true));
+
+  EXPECT_EQ(run.output, GetParam().row);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+const std::string messageOf44(44, 'm');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepTime,
+    ::testing::Values(
+        TimeCase{"NoneUnderASecond", 999, {}, "Step", "Step" + spaces(52) + ok + "\n"},
+        TimeCase{"TenthsOfASecond", 1300, {}, "Step", "Step (1.3 s)" + spaces(44) + ok + "\n"},
+        TimeCase{"Seconds", 14000, {}, "Step", "Step (14 s)" + spaces(45) + ok + "\n"},
+        TimeCase{"Minutes", 125000, {}, "Step", "Step (2 min 05 s)" + spaces(39) + ok + "\n"},
+        TimeCase{"Hours", 3720000, {}, "Step", "Step (1 h 02 min)" + spaces(39) + ok + "\n"},
+        TimeCase{"SendingTheTagToTheNextRow", 1300, {}, messageOf44,
+                 messageOf44 + " (1.3 s)\n" + spaces(56) + ok + "\n"},
+        TimeCase{"LeftOutWhenAsked", 14000, {"--no-time"}, "Step", "Step" + spaces(52) + ok + "\n"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+/// The step's bytes into a file or a pipe, with the time it shows fixed: no carriage return,
+/// no cursor sequence and no indicator, however long the command runs.
+void expectPlainRow(const std::string& bytes) {
+  EXPECT_EQ(bytes, "Waiting (3.0 s)" + spaces(41) + ok + "\n");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
+}
+
+TEST(Run, WritesNoIndicatorIntoAFile) {
+  expectPlainRow(runHostWithStepTime(3000, runCommand({}, "Waiting", {"wait", "600"}, true)).output);
+}
+
+TEST(Run, WritesNoIndicatorIntoAPipe) {
+  testing_support::ChildOptions options;
+  options.environment.push_back(stepTimeVariable(3000));
+  options.workingDirectory = testsFolder;
+  const testing_support::ChildResult run = testing_support::runProgram(
+      fixedClockHostFile, withShippedModule(runCommand({}, "Waiting", {"wait", "600"}, true)), options);
+
+  expectPlainRow(run.standardOutput);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// --- Ending the command -----------------------------------------------------------------
+
+/// The process ids a command wrote to its file, one a line.
+std::vector<std::string> processIds(const std::string& path) {
+  std::vector<std::string> ids;
+  std::istringstream lines(readFile(path));
+  for (std::string id; std::getline(lines, id);)
+    ids.push_back(id);
+  return ids;
+}
+
+/// Whether the process has gone, as nuv_test_command sees it.
+bool isGone(const std::string& processId) {
+  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
+}
+
+struct TimeoutCase {
+  const char* name;
+  std::string command;
+  std::size_t processes; ///< How many process ids it writes.
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.name; }
+
+class RunTimedOut : public ::testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(RunTimedOut, EndsTheCommandAndWhatItStartedAndExitsWith124) {
+  const std::string pidFile = scratchFolder() + "timed out pids";
+  const HostRun run =
+      runHost(runCommand({"--timeout", "0.3"}, "Step", {GetParam().command, pidFile}));
+
+  EXPECT_EQ(run.output, stepRow + fail + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " timed out after 0.3 s\n");
+  EXPECT_EQ(run.exitCode, 124);
+  const std::vector<std::string> ids = processIds(pidFile);
+  ASSERT_EQ(ids.size(), GetParam().processes);
+  for (const std::string& id : ids)
+    EXPECT_TRUE(isGone(id)) << "process " << id << " is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunTimedOut,
+                         ::testing::Values(TimeoutCase{"ACommandThatIgnoresSigterm", "ignore-terminate", 1},
+                                           TimeoutCase{"ACommandThatLeavesAChild", "leave-child", 2}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(Run, StopsReadingSoonAfterTheCommandWhenAProcessItStartedHoldsTheOutput) {
+  const std::string pidFile = scratchFolder() + "holding pid";
+  const HostRun run = runHost(runCommand({}, "Step", {"hold-output", pidFile}));
+
+  EXPECT_EQ(run.output, stepRow + ok + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: a process that " + commandName() +
+                            " started still holds its output; the step ended without it\n");
+  EXPECT_EQ(run.exitCode, 0);
+  for (const std::string& id : processIds(pidFile))
+    testing_support::runProgram(commandFile, {"end-process", id});
 }
 
 // --- Commands that never ran -----------------------------------------------------------------
 
 TEST(Run, ACommandNotFoundFailsWithStatus127) {
   const std::string missing = testsFolder + "no such command";
-  const HostRun run = runHost({"run", "Missing", "--", missing, "x"});
+  const HostRun run = runHost({"run", "--no-time", "Missing", "--", missing, "x"});
 
-  EXPECT_EQ(run.output, "\nMissing" + spaces(49) + fail + "\n");
+  EXPECT_EQ(run.output, "Missing" + spaces(49) + fail + "\n");
   EXPECT_EQ(run.errors, "nuv_host: " + missing + ": command not found\n");
   EXPECT_EQ(run.exitCode, 127);
 
   const HostRun searched = runHost({"run", "Missing", "--", "nuv-no-such-command-anywhere"});
   EXPECT_EQ(searched.errors, "nuv_host: nuv-no-such-command-anywhere: command not found\n");
   EXPECT_EQ(searched.exitCode, 127);
+
+  const HostRun unnamed = runHost({"run", "Missing", "--", ""});
+  EXPECT_EQ(unnamed.errors, "nuv_host: : command not found\n");
+  EXPECT_EQ(unnamed.exitCode, 127);
 }
 
 TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   const TemporaryFile text("not a program.txt", "just text\n");
-  const HostRun run = runHost({"run", "Not a program", "--", text.path});
+  const HostRun run = runHost({"run", "--no-time", "Not a program", "--", text.path});
 
-  EXPECT_EQ(run.output, "\nNot a program" + spaces(43) + fail + "\n");
+  EXPECT_EQ(run.output, "Not a program" + spaces(43) + fail + "\n");
   const std::string start = "nuv_host: cannot run " + text.path + ": ";
   EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
   EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+  EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.exitCode, 126);
 }
 

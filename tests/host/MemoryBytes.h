@@ -8,7 +8,7 @@
 
 /// The bytes as a stream that gives at most `readSize` of them a read, as a pipe fed slowly
 /// would, then ends, or fails with `error`.
-inline nuv_host::ByteSource memoryBytes(std::string bytes, std::size_t readSize, int error = 0) {
+inline nuv_host::ByteSource memoryBytes(std::string bytes, std::size_t readSize, long error = 0) {
   return [bytes = std::move(bytes), readSize, error, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
     if (at == bytes.size())
       return nuv_host::ReadResult{0, error};

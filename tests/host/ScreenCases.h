@@ -1,8 +1,8 @@
 #ifndef NUV_TESTS_SCREENCASES_H
 #define NUV_TESTS_SCREENCASES_H
 
-// What the host must show on a terminal or console that is both its standard output and its
-// standard error, the same on both targets.
+// What the host must show where its standard output and its standard error go together: a
+// terminal or console, a file or a pipe, the same on both targets.
 
 #include "HostProcess.h"
 
@@ -39,22 +39,22 @@ inline std::vector<std::string> rowsOf(const ReportCase& c, const std::string& i
 
 inline const std::vector<ReportCase> reportCases{
     {"BetweenAMessageAndTheNext", "info Compiling\nbogus x\ninfo next\nresult ok\n",
-     {"", "Compiling", "@2", "next" + spaces(52) + ok}},
+     {"Compiling", "@2", "next" + spaces(52) + ok}},
     {"BeforeAResultThatStaysBesideItsMessage", "info Compiling\nbogus x\nresult ok\ninfo next\n",
-     {"", "Compiling" + spaces(47) + ok, "@2", "next"}},
-    {"SeveralInARow", "info a\nbogus\nbogus\ninfo b\n", {"", "a", "@2", "@3", "b"}},
-    {"AtTheEnd", "info a\nresult fail\nbogus\n", {"", "a" + spaces(55) + fail, "@3"}},
-    // A report before any message stands where the first message's own break would go.
-    {"BeforeAnyMessage", "bogus\ninfo a\n", {"@1", "", "a"}},
-    {"AfterAnEmptyMessage", "info a\ninfo\nbogus\ninfo b\n", {"", "a", "", "@3", "b"}},
+     {"Compiling" + spaces(47) + ok, "@2", "next"}},
+    {"SeveralInARow", "info a\nbogus\nbogus\ninfo b\n", {"a", "@2", "@3", "b"}},
+    {"AtTheEnd", "info a\nresult fail\nbogus\n", {"a" + spaces(55) + fail, "@3"}},
+    // The report ends its row; the first message's own break adds no empty one.
+    {"BeforeAnyMessage", "bogus\ninfo a\n", {"@1", "a"}},
+    {"AfterAnEmptyMessage", "info a\ninfo\nbogus\ninfo b\n", {"a", "", "@3", "b"}},
 };
 
 /// "run" of a command that fails with output on both streams, and the rows it shows.
 inline host_testing::Arguments failingRun() {
-  return {"run", "Building", "--", host_testing::commandFile, "write-both"};
+  return {"run", "--no-time", "Building", "--", host_testing::commandFile, "write-both"};
 }
 inline std::vector<std::string> failingRunRows() {
-  return {"", "Building" + spaces(48) + fail, "out 1", "err 2", "out 3", "err 4",
+  return {"Building" + spaces(48) + fail, "out 1", "err 2", "out 3", "err 4",
           "nuv_host: " + host_testing::commandFile + " exited with status 1"};
 }
 

@@ -1,4 +1,5 @@
 #include "TestCommand.h"
+#include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
 #include <fcntl.h>
@@ -16,6 +17,56 @@ void writeToTerminal(const std::string& text) {
 }
 
 void raiseSignal(int) { ExitProcess(3); }
+
+void waitFor(unsigned long milliseconds) { Sleep(milliseconds); }
+
+long ownProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+long startAgain(const std::vector<std::string>& arguments, bool) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::vector<std::string> command{nuv::unicode::utf8FromWide(std::wstring(path, length))};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::wstring commandLine = nuv::unicode::wideFromUtf8(nuv_host::windowsCommandLine(command));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  // The standard handles are passed on, so that the child keeps the output too.
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    return -1;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<long>(process.dwProcessId);
+}
+
+bool isRunning(long processId) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+  if (process == nullptr)
+    return false;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+void endProcess(long processId) {
+  const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(processId));
+  if (process != nullptr) {
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+  }
+}
+
+bool ignoreSignal(int) { return false; }
+
+bool signalParent(int) { return false; }
+
+void readyOnceOrphaned(long) {}
+
+std::string readTerminalLine() { return ""; }
 
 namespace {
 HANDLE interruptCame = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -4,7 +4,8 @@
 # real writes fail (error 233), and a file that reaches its size limit (the shell ignores
 # SIGXFSZ, as the native host does itself; Wine cannot).
 #   wine-unix-streams.sh WINE_RUN HOST
-# Each must end the host with status 2 and one line on standard error naming the cause.
+# The gone reader must end the host quietly with status 1, as a Windows writer to a closed
+# pipe ends; the full file with status 2 and one line on standard error naming the cause.
 set -u
 wine_run=$1
 host=$2
@@ -33,7 +34,14 @@ mkfifo "$scratch/pipe"
 exec 3> "$scratch/pipe"
 wait $!
 "$wine_run" "$host" --demo 1>&3 2> "$scratch/errors"
-expect_refused_write "pipe whose reader has gone" $? "$scratch/errors"
+status=$?
+if [ $status != 1 ] || [ -s "$scratch/errors" ]; then
+  echo "FAILED: pipe whose reader has gone: status $status, standard error:"
+  cat "$scratch/errors"
+  failures=$((failures + 1))
+else
+  echo "ok: pipe whose reader has gone: status 1, nothing reported"
+fi
 exec 3>&-
 
 i=0

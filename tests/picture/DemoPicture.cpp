@@ -1,8 +1,11 @@
-// Draws the demo as a terminal shows it, as an SVG picture for README.md: the shipped host's
-// --demo run on a pseudo-terminal, its bytes read by a terminal emulator, each cell drawn
-// in the colour the emulator holds for it.
-//   nuv_demo_picture --write PICTURE HOST   writes the picture
-//   nuv_demo_picture --check PICTURE HOST   fails when PICTURE is not what --write would write
+// Draws what the host shows on a terminal, as SVG pictures for README.md: its bytes on a
+// pseudo-terminal, read by a terminal emulator, each cell drawn in the colour the emulator
+// holds for it. Two pictures: the shipped host's --demo, and a script's steps run by the
+// tests' build of the host, whose steps take the time the script gives them, so that the
+// picture shows the same time on every machine.
+//   nuv_demo_picture --write demo|steps PICTURE HOST   writes the picture
+//   nuv_demo_picture --check demo|steps PICTURE HOST   fails when PICTURE is not what
+//                                                      --write would write
 #include "PseudoTerminal.h"
 #include "VirtualTerminal.h"
 #include "unicode/Utf8.h"
@@ -94,8 +97,8 @@ void appendRow(std::string& svg, int row, const std::vector<Cell>& cells) {
   }
 }
 
-/// The screen's rows down to the cursor's.
-std::string picture(const VirtualTerminal& terminal) {
+/// The screen's rows down to the cursor's, under the title.
+std::string picture(const VirtualTerminal& terminal, const std::string& title) {
   const int shownRows = terminal.cursorRow() + 1;
   std::ostringstream head;
   const int width = 2 * margin + columns * cellWidth;
@@ -106,7 +109,7 @@ std::string picture(const VirtualTerminal& terminal) {
        << "  <g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" << fontSize
        << "\" xml:space=\"preserve\">\n"
        << "  <text x=\"" << margin << "\" y=\"" << margin + fontSize / 2 << "\" fill=\"" << titleColour
-       << "\">nuv_host --demo</text>\n";
+       << "\">" << title << "</text>\n";
   std::string svg = head.str();
   for (int row = 0; row < shownRows; ++row) {
     std::vector<Cell> cells;
@@ -117,17 +120,52 @@ std::string picture(const VirtualTerminal& terminal) {
   return svg + "  </g>\n</svg>\n";
 }
 
-std::optional<std::string> demoPicture(const std::string& host) {
-  // Colours as the terminal gives them by default, whatever this environment asks.
-  const testing_support::TerminalRun run = testing_support::runInPseudoTerminal(
-      host, {"--demo"}, columns, rows, {"NO_COLOR", "FORCE_COLOR", "CLICOLOR_FORCE"});
-  if (run.exitCode != 0 || run.output.empty()) {
-    std::fprintf(stderr, "nuv_demo_picture: %s --demo ended with status %d\n", host.c_str(), run.exitCode);
+/// Colours as the terminal gives them by default, whatever this environment asks.
+const std::vector<std::string> defaultColours{"NO_COLOR", "FORCE_COLOR", "CLICOLOR_FORCE"};
+
+std::optional<std::string> drawn(const testing_support::TerminalRun& run, const std::string& title) {
+  if (run.output.empty()) {
+    std::fprintf(stderr, "nuv_demo_picture: %s wrote nothing\n", title.c_str());
     return std::nullopt;
   }
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
-  return picture(terminal);
+  return picture(terminal, title);
+}
+
+std::optional<std::string> demoPicture(const std::string& host) {
+  const testing_support::TerminalRun run = testing_support::runInPseudoTerminal(host, {"--demo"}, columns, rows, defaultColours);
+  if (run.exitCode != 0) {
+    std::fprintf(stderr, "nuv_demo_picture: %s --demo ended with status %d\n", host.c_str(), run.exitCode);
+    return std::nullopt;
+  }
+  return drawn(run, "nuv_host --demo");
+}
+
+/// A script of a few steps with lines between them: one showing the time it took, one
+/// failing, its output shown, colours and all.
+constexpr char stepsScript[] = R"script(nuv_host() { "$HOST" "$@"; }
+echo "Building nuv in build/native"
+nuv_host run "Configuring" -- true
+NUV_TEST_STEP_TIME=83400 nuv_host run "Building" -- true
+nuv_host run --level warning "Checking the disk" -- true
+echo "Testing"
+NUV_TEST_STEP_TIME=4700 nuv_host run "Running the tests" -- sh -c '
+  echo "test_lines ... ok"
+  printf "\033[31mtest_spool ... FAILED\033[0m\n"
+  echo "1 of 2 tests failed"
+  exit 1'
+echo "The tests failed: see above"
+)script";
+
+std::optional<std::string> stepsPicture(const std::string& host) {
+  std::vector<std::string> environment = defaultColours;
+  environment.push_back("HOST=" + host);
+  environment.push_back("NUV_TEST_STEP_TIME=0");
+  // As on a user's terminal, where a line end that a program writes goes out as "\r\n".
+  testing_support::TerminalSession session("/bin/sh", {"-c", stepsScript}, columns, rows, environment,
+                                           testing_support::TerminalMode::Interactive);
+  return drawn(session.finish(), "./build.sh");
 }
 
 std::string readFile(const std::string& path) {
@@ -138,18 +176,19 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 4 ? argv[1] : "";
-  if (mode != "--write" && mode != "--check") {
-    std::fprintf(stderr, "usage: nuv_demo_picture --write|--check PICTURE HOST\n");
+  const std::string mode = argc == 5 ? argv[1] : "";
+  const std::string what = argc == 5 ? argv[2] : "";
+  if ((mode != "--write" && mode != "--check") || (what != "demo" && what != "steps")) {
+    std::fprintf(stderr, "usage: nuv_demo_picture --write|--check demo|steps PICTURE HOST\n");
     return 2;
   }
-  const std::string path = argv[2];
-  const std::optional<std::string> drawn = demoPicture(argv[3]);
-  if (!drawn)
+  const std::string path = argv[3];
+  const std::optional<std::string> shown = what == "demo" ? demoPicture(argv[4]) : stepsPicture(argv[4]);
+  if (!shown)
     return 1;
   if (mode == "--write") {
     std::ofstream out(path, std::ios::binary);
-    out << *drawn;
+    out << *shown;
     out.close();
     if (!out) {
       std::fprintf(stderr, "nuv_demo_picture: cannot write %s\n", path.c_str());
@@ -157,7 +196,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (readFile(path) != *drawn) {
+  if (readFile(path) != *shown) {
     std::fprintf(stderr,
                  "nuv_demo_picture: %s no longer shows what the build writes; draw it again with\n"
                  "  cmake --build --preset native-release --target demo-picture\n"

@@ -87,7 +87,9 @@ void limit(int resource, unsigned long long bytes) {
   if (options.standardOutputClosed) {
     close(STDOUT_FILENO);
   } else if (!options.standardOutputFile.empty()) {
-    const int flags = options.standardOutputReadOnly ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
+    const int flags = options.standardOutputReadOnly   ? O_RDONLY | O_CREAT
+                      : options.standardOutputAppended ? O_WRONLY | O_CREAT | O_APPEND
+                                                       : O_WRONLY | O_CREAT | O_TRUNC;
     const int file = open(options.standardOutputFile.c_str(), flags, 0644);
     if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
       _exit(126);
@@ -95,12 +97,14 @@ void limit(int resource, unsigned long long bytes) {
   } else if (!options.standardOutputInherited) {
     dup2(output, STDOUT_FILENO);
   }
-  dup2(error, STDERR_FILENO);
+  dup2(options.standardErrorToOutput ? STDOUT_FILENO : error, STDERR_FILENO);
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
     _exit(126);
   limit(RLIMIT_FSIZE, options.fileSizeLimit);
   limit(RLIMIT_AS, options.addressSpaceLimit);
   signal(SIGPIPE, SIG_DFL);
+  for (const int ignored : options.ignoredSignals)
+    signal(ignored, SIG_IGN);
   execve(program.c_str(), argv, envp);
   _exit(127);
 }

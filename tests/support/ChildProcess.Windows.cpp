@@ -87,9 +87,18 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
     file = CreateFileW(nuv::unicode::wideFromUtf8(options.standardOutputFile).c_str(),
                        options.standardOutputReadOnly ? GENERIC_READ : GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                       options.standardOutputReadOnly ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       options.standardOutputReadOnly || options.standardOutputAppended ? OPEN_ALWAYS : CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    // As cmd's ">>" does: the file pointer at the end.
+    if (options.standardOutputAppended)
+      SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END);
     outputTarget = file;
   }
+  // A handle of its own to the same file or pipe, as cmd's "2>&1" makes.
+  HANDLE errorTarget = error.write;
+  if (options.standardErrorToOutput)
+    DuplicateHandle(GetCurrentProcess(), outputTarget, GetCurrentProcess(), &errorTarget, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
 
   std::wstring commandLine;
   appendQuoted(commandLine, nuv::unicode::wideFromUtf8(program));
@@ -103,7 +112,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.read;
   startup.hStdOutput = outputTarget;
-  startup.hStdError = error.write;
+  startup.hStdError = errorTarget;
   PROCESS_INFORMATION process{};
   const std::wstring directory = nuv::unicode::wideFromUtf8(options.workingDirectory);
   std::wstring environment = environmentBlock(options.environment);
@@ -113,6 +122,8 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   closeIfOpen(input.read);
   closeIfOpen(output.write);
   closeIfOpen(error.write);
+  if (errorTarget != error.write)
+    closeIfOpen(errorTarget);
   closeIfOpen(file);
   if (started) {
     std::thread outputReader([&] {

@@ -23,6 +23,11 @@ struct ChildOptions {
   bool standardOutputReaderGone = false;
   /// Standard output is standardOutputFile opened for reading only, so writes to it fail.
   bool standardOutputReadOnly = false;
+  /// standardOutputFile is written after the bytes it holds, as a shell's ">>" gives it.
+  bool standardOutputAppended = false;
+  /// Standard error goes where standard output goes, as a shell's "2>&1" sends it; nothing
+  /// is captured of it apart.
+  bool standardErrorToOutput = false;
   /// The child's standard output is this process's own.
   bool standardOutputInherited = false;
   /// When set, the child starts in this folder.
@@ -34,6 +39,8 @@ struct ChildOptions {
   /// (RLIMIT_FSIZE) and its address space (RLIMIT_AS). POSIX only.
   unsigned long long fileSizeLimit = 0;
   unsigned long long addressSpaceLimit = 0;
+  /// Signals the child starts ignoring, as a parent may leave them to it (POSIX).
+  std::vector<int> ignoredSignals;
 };
 
 /// Runs a program with its standard streams on pipes (or standard output on a file), feeds it

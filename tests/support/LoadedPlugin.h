@@ -14,12 +14,12 @@ class LoadedPlugin {
 public:
   LoadedPlugin();
 
-  DynamicLibrary& library() { return module; }
+  nuv::platform::DynamicLibrary& library() { return module; }
   /// The listener the module attached, or null when it attached none.
   nuv::LogListener* listener() const { return attached; }
 
 private:
-  DynamicLibrary module;
+  nuv::platform::DynamicLibrary module;
   nuv::LogListener* attached = nullptr;
 };
 

@@ -36,6 +36,8 @@ public:
   /// Reads what the program writes until `text` has come; false when the program and every
   /// process it started closed the terminal before.
   bool waitFor(const std::string& text);
+  /// Every byte the program wrote so far.
+  const std::string& output() const { return run.output; }
   /// Sends the bytes as typed on the terminal's keyboard.
   void type(const std::string& keys);
   /// Reads until the terminal is closed and waits for the program to end.

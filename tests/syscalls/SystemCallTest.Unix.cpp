@@ -21,6 +21,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+using nuv::platform::DynamicLibrary;
+using nuv::platform::executableDirectory;
+using nuv::platform::executablePath;
+
 // The core's calls reach these rather than the C library's: they are exported, as every
 // definition a shared object's call may bind to must be.
 namespace {
@@ -127,8 +131,9 @@ TEST(SystemCalls, TerminalNarrowedBetweenTwoEventsIsFollowedByTheSecond) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // The cursor at column 70 is kept in the narrower row, at its last column, 39: the tag
   // follows at once, neither on a row of its own nor moved to column 56, past the row's end.
+  // The first row break fills the row of 80 and returns; the core ends the last row at exit.
   const std::string message = "\x1b[0;97m" + std::string(70, 'm') + "\x1b[0m";
-  EXPECT_EQ(run.output, "\r\n" + message + "\x1b[0;92m[  OK  ]\x1b[0m");
+  EXPECT_EQ(run.output, std::string(80, ' ') + "\r" + message + "\x1b[0;92m[  OK  ]\x1b[0m\r\n");
 }
 
 } // namespace

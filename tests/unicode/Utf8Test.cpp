@@ -39,6 +39,16 @@ TEST_P(Utf8Decoding, DecodesTheSameFromPiecesCutAnywhere) {
   }
 }
 
+TEST_P(Utf8Decoding, DecodesTheSameInTwoPartsCutBeforeAnUnfinishedSequence) {
+  const std::string& bytes = GetParam().bytes;
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    const std::string_view before = std::string_view(bytes).substr(0, cut);
+    const std::size_t at = cut - nuv::unicode::unfinishedUtf8Length(before);
+    EXPECT_EQ(wideFromUtf8(bytes.substr(0, at)) + wideFromUtf8(bytes.substr(at)), GetParam().expected)
+        << "cut after byte " << cut << ", moved to byte " << at;
+  }
+}
+
 const DecodeCase validCases[] = {
     DecodeCase{"Empty", "", L""}, DecodeCase{"Ascii", "a %s~", L"a %s~"},
     DecodeCase{"TwoBytes", "\xC3\xA9", L"\u00E9"}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", L"\u20AC"},

@@ -2,6 +2,8 @@
 
 #include "unicode/WideEncoding.h"
 
+#include <algorithm>
+
 namespace nuv::unicode {
 
 Utf8SequenceForm utf8SequenceFormOf(unsigned char lead) {
@@ -36,6 +38,26 @@ std::size_t validUtf8SequenceLength(std::string_view bytes) {
     high = 0xBF;
   }
   return static_cast<std::size_t>(form.length);
+}
+
+std::size_t unfinishedUtf8Length(std::string_view bytes) {
+  // An unfinished sequence has its lead among the last three bytes, continuation bytes after it.
+  const std::size_t farthest = std::min(bytes.size(), longestUtf8Sequence - 1);
+  for (std::size_t length = 1; length <= farthest; ++length) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - length]);
+    if (byte >= 0x80 && byte < 0xC0)
+      continue;
+    const Utf8SequenceForm form = utf8SequenceFormOf(byte);
+    if (static_cast<std::size_t>(form.length) <= length)
+      return 0;
+    if (length > 1) {
+      const auto second = static_cast<unsigned char>(bytes[bytes.size() - length + 1]);
+      if (second < form.secondLow || second > form.secondHigh)
+        return 0;
+    }
+    return length;
+  }
+  return 0;
 }
 
 std::wstring wideFromUtf8(std::string_view bytes) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace nuv::platform {
+
 /// A module loaded by its full path. Its dependencies are bound as the platform binds them:
 /// by name, to modules already loaded or found beside it, never in the current directory.
 class DynamicLibrary {
@@ -32,5 +34,7 @@ private:
   void* handle = nullptr;
   std::string reason;
 };
+
+} // namespace nuv::platform
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace nuv::platform {
+
 /// The full path of the running program's file (UTF-8); empty when the system cannot tell.
 std::string executablePath();
 
@@ -12,5 +14,7 @@ inline std::string executableDirectory() {
   const std::string path = executablePath();
   return path.substr(0, path.find_last_of("\\/") + 1);
 }
+
+} // namespace nuv::platform
 
 #endif

@@ -54,6 +54,12 @@ Utf8SequenceForm utf8SequenceFormOf(unsigned char lead);
 /// empty; 0 when none starts there (an ASCII byte starts none).
 std::size_t validUtf8SequenceLength(std::string_view bytes);
 
+/// The length of the sequence that ends `bytes` unfinished, valid as far as it goes: a lead
+/// byte and fewer continuation bytes than it needs, so that more bytes could finish it; 0
+/// when the bytes end with a whole character or with bytes no more can make valid. Text cut
+/// before such a sequence decodes in two parts as it does whole.
+std::size_t unfinishedUtf8Length(std::string_view bytes);
+
 /// Decodes UTF-8 that comes a piece at a time: a sequence split between two pieces decodes
 /// as if it had come in one.
 class Utf8Decoder {

@@ -1,0 +1,74 @@
+#include "StepProgress.h"
+
+#include "StepTime.h"
+
+#include "nuv/Console.h"
+#include "nuv/ConsoleScreenBufferInfo.h"
+
+namespace nuv_host {
+
+namespace {
+
+constexpr long tagColumn = 56;
+constexpr long tagWidth = 8;
+/// The last column a message may end at for its tag to stand beside it.
+constexpr long lastColumnBesideTheTag = 48;
+constexpr long narrowestRow = tagColumn + tagWidth;
+constexpr std::chrono::milliseconds firstShown{250};
+constexpr wchar_t textFormat[] = L"%s";
+
+/// Whether the cells of the message's row can be written again: the core gives a size only
+/// for a screen it can move the cursor on, a terminal that takes cursor moves or a Windows
+/// console; a file, a pipe or a terminal that takes no escape sequences has rows without end,
+/// of size 0.
+bool canWriteAgain(const nuv::ConsoleScreenBufferInfo& state) { return state.size.x >= narrowestRow; }
+
+std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+} // namespace
+
+StepProgress::StepProgress(bool showTime) : timeShown(showTime) {
+  nuv::ConsoleScreenBufferInfo state{};
+  if (!nuv::Console::getScreenBufferInfo(state))
+    return;
+  messageEnd = state.cursorPosition.x;
+  row = state.cursorPosition.y;
+  drawable = canWriteAgain(state) && messageEnd <= lastColumnBesideTheTag;
+}
+
+bool StepProgress::show(std::chrono::milliseconds sofar) {
+  if (!drawable || sofar < firstShown)
+    return true;
+  const std::wstring text = wide(runningTagText(sofar));
+  if (text != drawn)
+    drawInTagCells(text);
+  return nuv::Console::firstWriteError() == 0;
+}
+
+void StepProgress::finish(std::chrono::milliseconds taken) {
+  const std::string time = timeShown ? stepTimeText(taken) : "";
+  const std::wstring behind = time.empty() ? L"" : wide(" " + time);
+  // The tag takes the indicator's cells when it stands beside the message; otherwise they are
+  // cleared first.
+  if (!drawn.empty() && messageEnd + static_cast<long>(behind.size()) > lastColumnBesideTheTag)
+    drawInTagCells(std::wstring(tagWidth, L' '));
+  if (!behind.empty())
+    nuv::Console::output(textFormat, behind.c_str());
+}
+
+void StepProgress::drawInTagCells(const std::wstring& text) {
+  nuv::ConsoleScreenBufferInfo state{};
+  // A terminal made narrower meanwhile, or a row no longer on the screen, is left alone.
+  if (!nuv::Console::getScreenBufferInfo(state) || !canWriteAgain(state) ||
+      !nuv::Console::setCursorPosition({tagColumn, row}))
+    return;
+  nuv::Console::output(textFormat, text.c_str());
+  drawn = text;
+  // A console that wraps at once has moved the cursor to the start of the next row, and at
+  // the bottom of its buffer moved every row up: the message's row is the one above.
+  if (nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.y != row)
+    row = state.cursorPosition.y - 1;
+  nuv::Console::setCursorPosition({messageEnd, row});
+}
+
+} // namespace nuv_host

@@ -1,0 +1,136 @@
+// "nuv_host run" under what only POSIX has: signals that reach the host, a parent that
+// leaves SIGCHLD ignored, standard output whose reader goes away, and a spool whose file
+// system fills up.
+#include "HostProcess.h"
+#include "TestCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace host_testing;
+
+const std::string stepRow = "Step" + spaces(52);
+
+bool isGone(const std::string& processId) {
+  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool ignoredByTheCommand; ///< So that it is ended after the grace.
+  std::string words;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalToTheHost : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalToTheHost, GoesToTheCommandWhichIsEndedAndTheHostExitsAsTheSignalWould) {
+  const std::string signal = std::to_string(GetParam().signal);
+  Arguments command{"run", "--no-time", "Step", "--", commandFile, "signal-host", signal};
+  if (GetParam().ignoredByTheCommand)
+    command.push_back("ignore");
+
+  const HostRun run = runHost(command);
+
+  EXPECT_EQ(run.output, stepRow + fail + "\n");
+  EXPECT_EQ(run.errors, "nuv_host: " + commandFile + " was stopped: the host got signal " + signal + " (" +
+                            GetParam().words + ")\n");
+  EXPECT_EQ(run.exitCode, 128 + GetParam().signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalToTheHost,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM, false, "Terminated"},
+                                           SignalCase{"HangUp", SIGHUP, false, "Hangup"},
+                                           SignalCase{"QuitIgnoredByTheCommand", SIGQUIT, true, "Quit"}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(RunStartedWithSigchldIgnored, StillLearnsHowTheCommandEnded) {
+  testing_support::ChildOptions options;
+  options.ignoredSignals = {SIGCHLD};
+
+  const HostRun ok = runHost({"run", "--no-time", "Step", "--", commandFile, "exit", "0"}, "", options);
+  const HostRun failed = runHost({"run", "--no-time", "Step", "--", commandFile, "exit", "3"}, "", options);
+
+  EXPECT_EQ(ok.output, stepRow + host_testing::ok + "\n");
+  EXPECT_EQ(ok.errors, "");
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(failed.errors, "nuv_host: " + commandFile + " exited with status 3\n");
+  EXPECT_EQ(failed.exitCode, 3);
+}
+
+TEST(RunWithStandardOutputGone, EndsTheCommand) {
+  // The reader takes the first byte and goes once the command runs, which would write on for
+  // twenty seconds, then exit with 7.
+  const std::string pidFile = scratchFolder() + "writer pid";
+  const testing_support::ChildResult run = testing_support::runProgram(
+      "/bin/sh", {"-c",
+                  "{ \"$0\" run Writing -- \"$1\" write-forever \"$2\"; echo \"host $?\" >&2; } | "
+                  "{ head -c 1 > /dev/null; until [ -s \"$2\" ]; do sleep 0.01; done; }",
+                  hostFile, commandFile, pidFile});
+
+  // Quiet, with the status of a writer that SIGPIPE ended, as for any reader that leaves.
+  EXPECT_EQ(run.standardError, "host 141\n");
+  const std::string writer = readFile(pidFile);
+  ASSERT_FALSE(writer.empty());
+  EXPECT_TRUE(isGone(writer.substr(0, writer.find('\n'))));
+}
+
+// --- A spool whose file system fills up --------------------------------------------------
+
+/// The rows the host showed after the step's, as lines.
+std::vector<std::string> shownRows(const std::string& output) {
+  std::vector<std::string> rows;
+  std::istringstream lines(output.substr(output.find('\n', 1) + 1));
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(line);
+  return rows;
+}
+
+TEST(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomItHas) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "mounting a file system of 4 MiB for the spool needs root";
+  // 8 MiB in lines of 1 KiB, with the spool on a 4 MiB file system of its own.
+  constexpr std::size_t lines = 8192;
+  constexpr std::size_t length = 1023;
+  const std::string folder = scratchFolder() + "small disk";
+  const std::string outputFile = scratchFolder() + "full spool output";
+  testing_support::ChildOptions options;
+  options.standardOutputFile = outputFile;
+  options.workingDirectory = testsFolder;
+  const testing_support::ChildResult run = testing_support::runProgram(
+      "/usr/bin/unshare",
+      {"-m", "/bin/sh", "-c",
+       "mkdir -p \"$0\" && mount -t tmpfs -o size=4m nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"", folder, hostFile,
+       "run", "Step", "--", commandFile, "write-lines", std::to_string(lines), std::to_string(length), "1"},
+      options);
+
+  EXPECT_EQ(run.standardError, "nuv_host: some output of " + commandFile +
+                                   " was lost: No space left on device\nnuv_host: " + commandFile +
+                                   " exited with status 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> rows = shownRows(readFile(outputFile));
+  // The first MiB, what was left out, and the end as far as the rest of the disk held it.
+  constexpr std::size_t startLines = 1024;
+  ASSERT_GT(rows.size(), startLines + 1);
+  for (std::size_t i = 0; i < startLines; ++i)
+    ASSERT_EQ(rows[i], test_command::lineText(i, length)) << "row " << i;
+  const std::size_t endLines = rows.size() - startLines - 1;
+  const std::size_t leftOutLines = lines - startLines - endLines;
+  EXPECT_GT(endLines, 1024u) << "less than a MiB of the end kept";
+  EXPECT_EQ(rows[startLines], "... " + std::to_string(leftOutLines) + " lines (" +
+                                  std::to_string(leftOutLines * (length + 1)) + " bytes) left out ...");
+  for (std::size_t i = 0; i < endLines; ++i)
+    ASSERT_EQ(rows[startLines + 1 + i], test_command::lineText(lines - endLines + i, length)) << "end row " << i;
+}
+
+} // namespace
