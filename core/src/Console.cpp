@@ -1,6 +1,6 @@
 #include "nuv/Console.h"
 
-#include "ConsoleAttribute.h"
+#include "ByteConsole.h"
 #include "ConsoleBackend.h"
 #include "Dispatch.h"
 #include "NoDestructor.h"
@@ -16,18 +16,18 @@ namespace nuv {
 
 namespace {
 
+using detail::ByteConsole;
 using detail::ConsoleBackend;
 
 /// The backend for standard output, chosen at the first console call. The output lock guards
 /// all of it.
 struct ConsoleState {
   std::unique_ptr<ConsoleBackend> backend;
+  /// The backend as one that writes bytes, should it be one.
+  ByteConsole* bytes = nullptr;
   /// Room for formatting long text, kept from one call to the next.
   detail::SpareBlock spare;
 };
-
-/// The attribute last set, by which a coloured run's end is found. The output lock guards it.
-unsigned long attributeSet = detail::defaultAttribute;
 
 ConsoleState& console() {
   static detail::NoDestructor<ConsoleState> state;
@@ -45,6 +45,7 @@ template <bool First> using FirstOperation = std::bool_constant<First>;
   state.backend = detail::makeStandardOutputConsole();
   if (!state.backend)
     detail::noteOutOfMemory();
+  state.bytes = state.backend ? state.backend->byteConsole() : nullptr;
   return state.backend.get();
 }
 
@@ -64,19 +65,25 @@ template <typename Operation, typename Begin>
   return operation(*backend, FirstOperation<true>{});
 }
 
-// The operations, the output lock held. Inside a dispatch the output is written out when an
-// operation ends a coloured run, else when the dispatch ends; outside one, at once.
+// A console call made in a dispatch whose event has begun goes straight to the backend: its
+// thread holds the output lock, and the backend writes out at the end of a coloured run and
+// of the event. Every other call takes one of the two ways below, out of line, so that the
+// calls of an event under way carry none of it.
 
-/// The first console call of a dispatch begins the backend's event.
-template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation& operation) {
-  return runOnBackend(operation, [](ConsoleBackend& backend) {
-    backend.beginEvent();
-    detail::currentDispatch.backend = &backend;
-  });
+/// Begins the backend's event for the dispatch under way.
+void beginEvent(const ConsoleState& state) {
+  state.backend->beginEvent();
+  detail::currentDispatch.backend = state.backend.get();
+  detail::currentDispatch.bytes = state.bytes;
 }
 
-/// Runs an operation for a call made outside a dispatch: with the output locked, written out
-/// before it returns. Out of line, so that calls inside a dispatch carry none of it.
+/// The first console call of a dispatch that began before there was a backend (the process's
+/// first, or one after there was no memory for it) makes it and begins its event.
+template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation& operation) {
+  return runOnBackend(operation, [](ConsoleBackend&) { beginEvent(console()); });
+}
+
+/// A call made outside a dispatch: with the output locked, written out before it returns.
 template <typename Operation> [[gnu::noinline]] bool runLocked(Operation& operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   ConsoleBackend* used = nullptr;
@@ -84,19 +91,39 @@ template <typename Operation> [[gnu::noinline]] bool runLocked(Operation& operat
   return used != nullptr && used->flush() && ok;
 }
 
-/// Runs the operation for the calling thread with the output locked: a dispatch on this
-/// thread holds the lock already, its event begun at its first console call.
-template <typename Operation> [[gnu::always_inline]] inline bool run(Operation&& operation) {
-  if (!detail::dispatchingHere())
-    return runLocked(operation);
-  if (ConsoleBackend* backend = detail::currentDispatch.backend)
-    return operation(*backend, FirstOperation<false>{});
-  return runFirstInEvent(operation);
+/// The backend of the event under way on this thread; null outside a dispatch or before its
+/// first console call.
+inline ConsoleBackend* eventBackend() {
+  return detail::dispatchingHere() ? detail::currentDispatch.backend : nullptr;
 }
 
-/// A text that needs formatting; out of line, so that the texts given as they are, nearly
-/// all, keep a small frame.
+/// Makes a console call of the event under way on this thread, should there be one, on its
+/// backend as `Backend`: directly, without its table of functions, where it writes bytes.
+/// False when there is none.
+template <typename Operation> [[gnu::always_inline]] inline bool inEvent(Operation&& operation) {
+  if (!detail::dispatchingHere())
+    return false;
+  if (ByteConsole* bytes = detail::currentDispatch.bytes)
+    operation(*bytes);
+  else if (ConsoleBackend* backend = detail::currentDispatch.backend)
+    operation(*backend);
+  else
+    return false;
+  return true;
+}
+
+/// Runs an operation for a call that eventBackend() found no backend for.
+template <typename Operation> [[gnu::always_inline]] inline bool runOutsideEvent(Operation&& operation) {
+  return detail::dispatchingHere() ? runFirstInEvent(operation) : runLocked(operation);
+}
+
+/// A text that needs formatting, or a format without "%"; out of line, so that the module's
+/// own formats, "%s" and "\n", keep a small frame.
 [[gnu::noinline]] void writeFormatted(ConsoleBackend& backend, const wchar_t* format, va_list args) {
+  if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr) {
+    backend.write(text);
+    return;
+  }
   detail::MessageBuffer buffer(&console().spare);
   backend.write(detail::formatWide(buffer, format, args));
 }
@@ -114,16 +141,25 @@ template <typename Operation> [[gnu::always_inline]] inline bool run(Operation&&
   backend.write(text);
 }
 
+template <typename Backend>
+[[gnu::always_inline]] inline void write(Backend& backend, const wchar_t* format, va_list args) {
+  if (format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+    const wchar_t* const text = va_arg(args, const wchar_t*);
+    // A direct call for a backend that writes bytes, out of line: the caller's frame stays small.
+    backend.writeTerminated(text != nullptr ? text : detail::nullText);
+  } else if (format != nullptr && format[0] == L'\n' && format[1] == L'\0') {
+    backend.writeLineBreak();
+  } else {
+    writeFormatted(backend, format, args);
+  }
+}
+
 template <typename First>
 [[gnu::always_inline]] inline void write(ConsoleBackend& backend, const wchar_t* format, va_list args, First) {
   if constexpr (First::value)
     writeFirst(backend, format, args);
-  else if (format != nullptr && format[0] == L'\n' && format[1] == L'\0')
-    backend.writeLineBreak();
-  else if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr)
-    backend.write(text);
   else
-    writeFormatted(backend, format, args);
+    write(backend, format, args);
 }
 
 /// Ends the row the process left open, so that what comes after the process (a shell's
@@ -153,10 +189,17 @@ namespace detail {
 
 Dispatch currentDispatch;
 
+void beginDispatch() {
+  const ConsoleState& state = console();
+  if (state.backend)
+    beginEvent(state);
+}
+
 void endDispatch() {
   if (ConsoleBackend* backend = currentDispatch.backend) {
     backend->endEvent();
     currentDispatch.backend = nullptr;
+    currentDispatch.bytes = nullptr;
   }
   currentDispatch.thread.store(0, std::memory_order_relaxed);
 }
@@ -166,28 +209,31 @@ void endDispatch() {
 void Console::output(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  run([format, &args](ConsoleBackend& backend, auto first) {
-    write(backend, format, args, first);
-    return true;
-  });
+  if (!inEvent([format, &args](auto& backend) { write(backend, format, args); }))
+    runOutsideEvent([format, &args](ConsoleBackend& backend, auto first) {
+      write(backend, format, args, first);
+      return true;
+    });
   va_end(args);
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  return run([attribute](ConsoleBackend& backend, auto) {
-    const bool endsColouredRun = detail::showsDefaultColours(attribute) && !detail::showsDefaultColours(attributeSet);
-    attributeSet = attribute;
-    const bool ok = backend.setTextAttribute(attribute);
-    return (!endsColouredRun || backend.flush()) && ok;
-  });
+  bool ok = false;
+  if (inEvent([attribute, &ok](auto& backend) { ok = backend.setTextAttribute(attribute); }))
+    return ok;
+  return runOutsideEvent([attribute](ConsoleBackend& backend, auto) { return backend.setTextAttribute(attribute); });
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  return run([&info](ConsoleBackend& backend, auto) { return backend.getScreenBufferInfo(info); });
+  if (ConsoleBackend* current = eventBackend())
+    return current->getScreenBufferInfo(info);
+  return runOutsideEvent([&info](ConsoleBackend& backend, auto) { return backend.getScreenBufferInfo(info); });
 }
 
 bool Console::setCursorPosition(const TPoint<long>& position) {
-  return run([&position](ConsoleBackend& backend, auto) { return backend.setCursorPosition(position); });
+  if (ConsoleBackend* current = eventBackend())
+    return current->setCursorPosition(position);
+  return runOutsideEvent([&position](ConsoleBackend& backend, auto) { return backend.setCursorPosition(position); });
 }
 
 long Console::firstWriteError() { return detail::firstWriteError(); }

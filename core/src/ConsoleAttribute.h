@@ -14,6 +14,11 @@ inline constexpr unsigned long defaultAttribute = 7;
 /// attribute that does not; it ends when the attribute comes back to one that does.
 inline bool showsDefaultColours(unsigned long attribute) { return (attribute & 0xFF) == defaultAttribute; }
 
+/// Whether setting `next` after `last` ends a coloured run.
+inline bool endsColouredRun(unsigned long last, unsigned long next) {
+  return showsDefaultColours(next) && !showsDefaultColours(last);
+}
+
 } // namespace nuv::detail
 
 #endif

@@ -9,6 +9,8 @@
 
 namespace nuv::detail {
 
+class ByteConsole;
+
 /// One kind of standard output: a Windows console, a POSIX terminal, or a file or pipe.
 /// Console serialises the calls; a backend is used by one thread at a time.
 class ConsoleBackend {
@@ -17,6 +19,8 @@ public:
 
   /// Writes the text at the cursor, control characters shown, never obeyed.
   virtual void write(std::wstring_view text) = 0;
+  /// Writes the NUL-terminated text as write would; a backend may measure it as it goes.
+  virtual void writeTerminated(const wchar_t* text) { write(text); }
   /// Writes "\n", as write would: the call made before every message.
   virtual void writeLineBreak() { write(L"\n"); }
   /// Writes the process's first row break, made before anything else was written: it ends the
@@ -24,6 +28,9 @@ public:
   /// as far as the backend can tell without reading the output's input; a "\n" where nothing
   /// is known.
   virtual void writeFirstRowBreak() = 0;
+  /// Sets the attribute of the text written after it. An attribute that ends a coloured run
+  /// (ConsoleAttribute.h) writes out what the backend holds, so that an event's coloured text
+  /// reaches the output in one piece as soon as it is complete; false when that failed.
   virtual bool setTextAttribute(unsigned long attribute) = 0;
   virtual bool getScreenBufferInfo(ConsoleScreenBufferInfo& info) = 0;
   virtual bool setCursorPosition(const TPoint<long>& position) = 0;
@@ -34,6 +41,8 @@ public:
   virtual void beginEvent() {}
   /// Ends the event and writes out what the backend holds.
   virtual void endEvent() { flush(); }
+  /// The backend as one that writes bytes, whose calls Console makes directly; null for others.
+  virtual ByteConsole* byteConsole() { return nullptr; }
 };
 
 /// The backend for the process's standard output, chosen by what it is; null when there is no

@@ -10,6 +10,7 @@
 
 namespace nuv::detail {
 
+class ByteConsole;
 class ConsoleBackend;
 
 /// The log dispatch under way. Only the dispatching thread changes it, holding the output
@@ -18,8 +19,10 @@ struct Dispatch {
   std::atomic<std::uintptr_t> thread{0};
   /// Dispatches under way, the outermost and those listeners began from inside it.
   int depth = 0;
-  /// The console's backend, once a console call in it has begun its event there.
+  /// The console's backend, once a console call in it has begun its event there, and the
+  /// same as one that writes bytes, should it be one.
   ConsoleBackend* backend = nullptr;
+  ByteConsole* bytes = nullptr;
 };
 extern Dispatch currentDispatch;
 
@@ -57,6 +60,10 @@ private:
 /// Writes out what the console batched for the dispatch that ends; the output lock is held.
 void endDispatch();
 
+/// Begins the console backend's event for the outermost dispatch, once there is a backend; the
+/// output lock is held.
+void beginDispatch();
+
 /// Marks a log dispatch on this thread, which holds the output lock meanwhile. The console
 /// batches what the thread's console calls write and writes it out at the end of each
 /// coloured run (ConsoleAttribute.h) and when the outermost dispatch ends: one write per
@@ -66,8 +73,10 @@ void endDispatch();
 class DispatchScope {
 public:
   DispatchScope() {
-    if (currentDispatch.depth++ == 0)
+    if (currentDispatch.depth++ == 0) {
       currentDispatch.thread.store(thisThread(), std::memory_order_relaxed);
+      beginDispatch();
+    }
   }
   ~DispatchScope() {
     if (--currentDispatch.depth == 0)

@@ -19,7 +19,11 @@ class OutputBuffer {
 public:
   static constexpr std::size_t capacity = 32 * 1024;
 
-  explicit OutputBuffer(OutputFile destination) : file(destination), heap(new (std::nothrow) char[capacity]) {}
+  explicit OutputBuffer(OutputFile destination)
+      : file(destination), heap(new (std::nothrow) char[capacity]), start(heap ? heap.get() : few),
+        roomSize(heap ? capacity : sizeof few) {}
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void append(const char* data, std::size_t size) {
     while (size > 0) {
@@ -83,6 +87,22 @@ public:
     }
   }
 
+  /// Appends the printable ASCII that begins the NUL-terminated text; returns how many units
+  /// that is.
+  std::size_t appendPrintableAsciiOfTerminated(const wchar_t* text) {
+    std::size_t taken = 0;
+    for (;;) {
+      if (room() - used < 16)
+        writeOut();
+      const std::size_t copied = unicode::copyPrintableAsciiOfTerminated(text + taken, bytes() + used, room() - used);
+      used += copied;
+      taken += copied;
+      // Short of the buffer's end, the copy stopped at a unit that is no printable ASCII.
+      if (used < room())
+        return taken;
+    }
+  }
+
   /// Writes what is held; false when any write since the last flush failed.
   bool flush() {
     if (used > 0)
@@ -93,8 +113,8 @@ public:
   }
 
 private:
-  char* bytes() { return heap ? heap.get() : few; }
-  std::size_t room() const { return heap ? capacity : sizeof few; }
+  char* bytes() { return start; }
+  std::size_t room() const { return roomSize; }
 
   /// Out of line, so that the appends that find room, nearly all, keep a caller's frame small.
   [[gnu::noinline]] void writeOut() {
@@ -106,6 +126,9 @@ private:
   OutputFile file;
   std::unique_ptr<char[]> heap;
   char few[16];
+  /// The room in use: the heap's, or should there be none, the few bytes in place.
+  char* const start;
+  const std::size_t roomSize;
   std::size_t used = 0;
   bool failed = false;
 };

@@ -41,14 +41,6 @@ void StreamConsole::writeFirstRowBreak() {
   }
 }
 
-bool StreamConsole::setTextAttribute(unsigned long newAttribute) {
-  const unsigned long shown = attribute;
-  attribute = newAttribute;
-  if (colours && newAttribute != shown)
-    appendColourSequence(out, newAttribute);
-  return true;
-}
-
 bool StreamConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
   info.size = {0, 0};
   info.cursorPosition = {cursor.currentColumn(), cursor.currentRow()};

@@ -15,7 +15,7 @@ constexpr long fallbackRows = 24;
 } // namespace
 
 TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
-    : file(terminal), out(terminal), colours(withColours) {}
+    : ByteConsole(terminal, withColours, LineBreak::carriageReturnNewline, true), file(terminal) {}
 
 TPoint<long> TerminalConsole::terminalSize() {
   if (sizeInEvent)
@@ -31,7 +31,7 @@ TPoint<long> TerminalConsole::terminalSize() {
 }
 
 void TerminalConsole::write(std::wstring_view text) {
-  const long width = terminalSize().x;
+  const long width = rowWidth();
   if (char* room = text.size() <= longestTextInOne ? out.reserve(shownBytesPerUnit * text.size()) : nullptr)
     out.commit(putShownUtf8<LineBreak::carriageReturnNewline>(text, room, cursor, width));
   else
@@ -57,14 +57,6 @@ void TerminalConsole::writeInRuns(std::wstring_view text, long width) {
       });
 }
 
-void TerminalConsole::writeLineBreak() {
-  terminalSize();
-  // As write makes it: "\r\n", for a terminal in raw mode.
-  out.appendByte('\r');
-  out.appendByte('\n');
-  cursor.advance(U'\n', 0);
-}
-
 void TerminalConsole::writeFirstRowBreak() {
   winsize size{};
   if (platform::os::getWindowSize(file.handle(), &size) != 0 || size.ws_col == 0) {
@@ -77,15 +69,6 @@ void TerminalConsole::writeFirstRowBreak() {
   for (unsigned short column = 0; column < size.ws_col; ++column)
     out.append(" ", 1);
   out.append("\r", 1);
-}
-
-bool TerminalConsole::setTextAttribute(unsigned long newAttribute) {
-  const bool shown = attributeShown && newAttribute == attribute;
-  attribute = newAttribute;
-  attributeShown = true;
-  if (colours && !shown)
-    appendColourSequence(out, newAttribute);
-  return true;
 }
 
 bool TerminalConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
@@ -113,18 +96,13 @@ bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
   return true;
 }
 
-bool TerminalConsole::flush() {
-  const bool ok = out.flush();
-  if (!ok)
-    attributeShown = false;
-  return ok;
+void TerminalConsole::beginEvent() {
+  sizeInEvent.reset();
+  ByteConsole::beginEvent();
 }
 
-void TerminalConsole::beginEvent() { inEvent = true; }
-
 void TerminalConsole::endEvent() {
-  flush();
-  inEvent = false;
+  ByteConsole::endEvent();
   sizeInEvent.reset();
 }
 

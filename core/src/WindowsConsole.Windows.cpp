@@ -46,6 +46,13 @@ void WindowsConsole::writeOut() {
 }
 
 bool WindowsConsole::setTextAttribute(unsigned long attribute) {
+  const bool endsRun = endsColouredRun(attributeSet, attribute);
+  attributeSet = attribute;
+  const bool ok = applyAttribute(attribute);
+  return (!endsRun || flush()) && ok;
+}
+
+bool WindowsConsole::applyAttribute(unsigned long attribute) {
   if (attribute > 0xFFFF)
     return false;
   if (!colours || (attributeKnown && knownAttribute == attribute))

@@ -1,6 +1,7 @@
 #ifndef NUV_CORE_WINDOWSCONSOLE_WINDOWS_H
 #define NUV_CORE_WINDOWSCONSOLE_WINDOWS_H
 
+#include "ConsoleAttribute.h"
 #include "ConsoleBackend.h"
 #include "OutputFile.h"
 
@@ -38,6 +39,8 @@ public:
   void endEvent() override;
 
 private:
+  /// setTextAttribute without the end of a coloured run.
+  bool applyAttribute(unsigned long attribute);
   void put(char32_t c);
   /// Writes the text held, in as few requests as the console takes it.
   void writeOut();
@@ -51,6 +54,8 @@ private:
   std::size_t used = 0;
   /// What is held is line breaks alone.
   bool onlyLineBreaks = true;
+  /// The attribute last set, by which a coloured run's end is found.
+  unsigned long attributeSet = defaultAttribute;
   /// The console's current attribute, once the core has set or read it.
   bool attributeKnown = false;
   unsigned long knownAttribute = 0;
