@@ -68,13 +68,17 @@ public:
 protected:
   /// `failureHides`: a failed write may leave the output showing another attribute than the
   /// one set.
-  ByteConsole(OutputFile file, bool withColours, LineBreak lineBreakWritten, bool failureHides)
-      : out(file), colours(withColours), lineBreak(lineBreakWritten), failureHidesAttribute(failureHides) {}
+  /// `rowsEnd`: rows are as wide as currentRowWidth tells, else they never end.
+  ByteConsole(OutputFile file, bool withColours, LineBreak lineBreakWritten, bool failureHides, bool rowsEnd)
+      : out(file), colours(withColours), lineBreak(lineBreakWritten), failureHidesAttribute(failureHides),
+        rowsOfAWidth(rowsEnd) {}
 
-  /// The width of a row in cells, asked now (0: rows without end).
-  virtual long currentRowWidth() = 0;
-  /// The width of a row in cells; within an event, asked once.
+  /// The width of a row in cells, asked now, where rows end.
+  virtual long currentRowWidth() { return 0; }
+  /// The width of a row in cells, 0 for rows without end; within an event, asked once.
   long rowWidth() {
+    if (!rowsOfAWidth)
+      return 0;
     if (!inEvent)
       return currentRowWidth();
     if (widthInEvent == unknownWidth)
@@ -87,6 +91,7 @@ protected:
   const bool colours;
   const LineBreak lineBreak;
   const bool failureHidesAttribute;
+  const bool rowsOfAWidth;
   unsigned long attribute = defaultAttribute;
   /// False after a write failed where the output may have lost the attribute: the next one is
   /// written even when it is the one held.

@@ -17,7 +17,7 @@ public:
   /// such as "less -R" shows; no other sequence is written.
   /// The process's first row break is left out where the row is known to be ended already.
   explicit StreamConsole(OutputFile file, bool withColours = false, RowAtStart rowAtStart = RowAtStart::MayBeOpen)
-      : ByteConsole(file, withColours, LineBreak::newline, false), rowEndedAtStart(rowAtStart == RowAtStart::Ended) {}
+      : ByteConsole(file, withColours, LineBreak::newline, false, false), rowEndedAtStart(rowAtStart == RowAtStart::Ended) {}
 
   void write(std::wstring_view text) override;
   void writeFirstRowBreak() override;
@@ -28,9 +28,6 @@ public:
 private:
   /// Texts up to this long are shown at once in the buffer's room; longer ones a run at a time.
   static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
-
-  /// A file's rows never end.
-  long currentRowWidth() override { return 0; }
 
   /// A text too long to be shown at once, a run at a time; out of line, so that the short
   /// texts' writes keep a small frame.

@@ -15,7 +15,7 @@ constexpr long fallbackRows = 24;
 } // namespace
 
 TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
-    : ByteConsole(terminal, withColours, LineBreak::carriageReturnNewline, true), file(terminal) {}
+    : ByteConsole(terminal, withColours, LineBreak::carriageReturnNewline, true, true), file(terminal) {}
 
 TPoint<long> TerminalConsole::terminalSize() {
   if (sizeInEvent)

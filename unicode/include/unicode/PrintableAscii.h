@@ -5,6 +5,7 @@
 // sixteen units at a time with SSE2 where the target has it, one at a time elsewhere.
 #include "unicode/TerminatedText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -101,15 +102,14 @@ inline std::size_t copyPrintableAsciiOfTerminated(const wchar_t* text, char* out
   std::size_t done = 0;
 #if defined(__SSE2__)
   while (room - done >= 16) {
-    if (sixteenInOnePage(text + done)) {
+    // Sixteen at a time up to the page's end or the room's, then a unit at a time up to the
+    // page's end, fewer than sixteen.
+    const std::size_t pageEnd = done + unitsToPageEnd(text + done);
+    for (const std::size_t blocksEnd = std::min(pageEnd, room); done + 16 <= blocksEnd; done += 16) {
       if (const unsigned others = copySixteenMarkingOthers(text + done, out + done); others != 0)
         return done + static_cast<std::size_t>(__builtin_ctz(others));
-      done += 16;
-      continue;
     }
-    // Up to the page's end a unit at a time, fewer than sixteen.
-    const std::size_t pageEnd = done + unitsToPageEnd(text + done);
-    for (; done < pageEnd; ++done) {
+    for (; done < pageEnd && done < room; ++done) {
       if (!isPrintableAscii(text[done]))
         return done;
       out[done] = static_cast<char>(text[done]);

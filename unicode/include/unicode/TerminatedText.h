@@ -16,14 +16,7 @@ namespace nuv::unicode {
 /// Memory is mapped in pages of at least this many bytes.
 inline constexpr std::uintptr_t pageBytes = 4096;
 
-/// Whether the sixteen units from `text` lie in one page: when the first is the text's, all
-/// sixteen can be read.
-inline bool sixteenInOnePage(const wchar_t* text) {
-  return (reinterpret_cast<std::uintptr_t>(text) & (pageBytes - 1)) <= pageBytes - 16 * sizeof(wchar_t);
-}
-
-/// The units from `text` to the end of its page, fewer than sixteen when sixteenInOnePage is
-/// false.
+/// The units from `text` to the end of its page.
 inline std::size_t unitsToPageEnd(const wchar_t* text) {
   return (pageBytes - (reinterpret_cast<std::uintptr_t>(text) & (pageBytes - 1))) / sizeof(wchar_t);
 }
