@@ -19,10 +19,6 @@ using namespace host_testing;
 
 const std::string stepRow = "Step" + spaces(52);
 
-bool isGone(const std::string& processId) {
-  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
-}
-
 struct SignalCase {
   const char* name;
   int signal;

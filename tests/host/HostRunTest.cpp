@@ -300,11 +300,6 @@ std::vector<std::string> processIds(const std::string& path) {
   return ids;
 }
 
-/// Whether the process has gone, as nuv_test_command sees it.
-bool isGone(const std::string& processId) {
-  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
-}
-
 struct TimeoutCase {
   const char* name;
   std::string command;

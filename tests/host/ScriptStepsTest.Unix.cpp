@@ -49,13 +49,6 @@ Checking                                                [  OK  ]
 Done
 )";
 
-std::vector<std::string> rowsOf(const std::string& text) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    rows.push_back(text.substr(start, end - start));
-  return rows;
-}
-
 class ScriptSteps : public ::testing::Test {
 protected:
   /// Runs `command` with the script's path in $1.
@@ -102,7 +95,7 @@ TEST_F(ScriptSteps, OnATerminal) {
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
 
-  const std::vector<std::string> expected = rowsOf(expectedText);
+  const std::vector<std::string> expected = rowsOfText(expectedText);
   for (std::size_t row = 0; row < expected.size(); ++row)
     EXPECT_EQ(printable(terminal.rowText(static_cast<int>(row))), expected[row]) << "row " << row;
   EXPECT_EQ(terminal.cursorRow(), static_cast<int>(expected.size()));
