@@ -241,7 +241,8 @@ private:
       if (std::optional<UsageError> error = readRunArgument(argument, run, message))
         return error;
     }
-    return UsageError{message ? "run needs \"--\" and a command after MESSAGE" : "run needs a MESSAGE, \"--\" and a command"};
+    return UsageError{message ? "run needs \"--\" and a command after MESSAGE"
+                              : "run needs a MESSAGE, \"--\" and a command"};
   }
 
   /// An option of run, or its MESSAGE. Before MESSAGE, an argument starting with "--" is an
