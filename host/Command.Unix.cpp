@@ -344,7 +344,7 @@ bool CommandProcess::anyProcessLeft() const { return killpg(state->child, 0) == 
 CommandOutcome CommandProcess::outcome() const {
   const int status = state->status;
   if (WIFSIGNALED(status))
-    return {CommandOutcome::Kind::Signalled, WTERMSIG(status), strsignal(WTERMSIG(status))};
+    return {CommandOutcome::Kind::Signalled, WTERMSIG(status), signalDescription(WTERMSIG(status))};
   return {CommandOutcome::Kind::Exited, WEXITSTATUS(status), {}};
 }
 

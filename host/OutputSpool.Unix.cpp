@@ -22,11 +22,6 @@ bool OutputSpool::makeFile() {
   return true;
 }
 
-OutputSpool::~OutputSpool() {
-  if (open)
-    ::close(file);
-}
-
 long OutputSpool::seekTo(std::uint64_t at) {
   return ::lseek(file, static_cast<off_t>(at), SEEK_SET) == -1 ? errno : 0;
 }

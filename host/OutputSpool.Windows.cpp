@@ -27,11 +27,6 @@ bool OutputSpool::makeFile() {
   return true;
 }
 
-OutputSpool::~OutputSpool() {
-  if (open)
-    CloseHandle(file);
-}
-
 long OutputSpool::seekTo(std::uint64_t at) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(at);

@@ -1,5 +1,7 @@
 #include "OutputSpool.h"
 
+#include "HostPlatform.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -29,6 +31,11 @@ std::size_t lastLineEnd(const char* bytes, std::size_t size) {
 OutputSpool::OutputSpool(std::uint64_t kept)
     : startSize(std::min(mostOfTheStart, kept / 2)), ringSize(kept > startSize ? kept - startSize + 1 : 0) {
   open = makeFile();
+}
+
+OutputSpool::~OutputSpool() {
+  if (open)
+    closeFile(file);
 }
 
 void OutputSpool::append(const char* bytes, std::size_t size) {

@@ -19,7 +19,7 @@ namespace nuv_host {
 /// as much of the end as makes the whole, the bytes between dropped as they come, and where
 /// anything was dropped, cut to whole lines, so that the left out part is whole lines too.
 /// When the file's disk fills up before the end's part is whole, the end keeps what it had
-/// room for. Making the file, moving in it, closing it and its errors differ with the platform:
+/// room for. Making the file, moving in it and its errors differ with the platform:
 /// OutputSpool.Unix.cpp, OutputSpool.Windows.cpp; the rest is OutputSpool.cpp.
 class OutputSpool {
 public:

@@ -1,6 +1,7 @@
 #include "StepProgress.h"
 
 #include "StepTime.h"
+#include "unicode/Utf8.h"
 
 #include "nuv/Console.h"
 #include "nuv/ConsoleScreenBufferInfo.h"
@@ -23,8 +24,6 @@ constexpr wchar_t textFormat[] = L"%s";
 /// of size 0.
 bool canWriteAgain(const nuv::ConsoleScreenBufferInfo& state) { return state.size.x >= narrowestRow; }
 
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 } // namespace
 
 StepProgress::StepProgress(bool showTime) : timeShown(showTime) {
@@ -39,7 +38,7 @@ StepProgress::StepProgress(bool showTime) : timeShown(showTime) {
 bool StepProgress::show(std::chrono::milliseconds sofar) {
   if (!drawable || sofar < firstShown)
     return true;
-  const std::wstring text = wide(runningTagText(sofar));
+  const std::wstring text = nuv::unicode::wideFromUtf8(runningTagText(sofar));
   if (text != drawn)
     drawInTagCells(text);
   return nuv::Console::firstWriteError() == 0;
@@ -47,7 +46,7 @@ bool StepProgress::show(std::chrono::milliseconds sofar) {
 
 void StepProgress::finish(std::chrono::milliseconds taken) {
   const std::string time = timeShown ? stepTimeText(taken) : "";
-  const std::wstring behind = time.empty() ? L"" : wide(" " + time);
+  const std::wstring behind = time.empty() ? L"" : nuv::unicode::wideFromUtf8(" " + time);
   // The tag takes the indicator's cells when it stands beside the message; otherwise they are
   // cleared first.
   if (!drawn.empty() && messageEnd + static_cast<long>(behind.size()) > lastColumnBesideTheTag)

@@ -203,6 +203,21 @@ private:
     return std::nullopt;
   }
 
+  /// The option's value, the next argument, as `parse` reads it, and taken; nullopt, with
+  /// nothing taken, when there is none or `parse` cannot read it.
+  template <typename Parse> auto takeValue(Parse&& parse) {
+    auto value = next < arguments.size() ? parse(arguments[next]) : std::nullopt;
+    if (value)
+      ++next;
+    return value;
+  }
+
+  /// The usage error of an option whose value cannot be read: what it needs, then the value
+  /// given, when there is one.
+  UsageError refusedValue(const std::string& needs) const {
+    return UsageError{needs + (next < arguments.size() ? ", not \"" + arguments[next] + "\"" : std::string())};
+  }
+
   /// Takes every argument that is left: run's options, MESSAGE, "--" and the command.
   std::optional<UsageError> readRun(const std::string& word) {
     if (std::optional<UsageError> error = choose(RunMode{}, word))
@@ -226,7 +241,8 @@ private:
       if (std::optional<UsageError> error = readRunArgument(argument, run, message))
         return error;
     }
-    return UsageError{message ? "run needs \"--\" and a command after MESSAGE" : "run needs a MESSAGE, \"--\" and a command"};
+    return UsageError{message ? "run needs \"--\" and a command after MESSAGE"
+                              : "run needs a MESSAGE, \"--\" and a command"};
   }
 
   /// An option of run, or its MESSAGE. Before MESSAGE, an argument starting with "--" is an
@@ -239,11 +255,10 @@ private:
     if (argument == "--show-output") {
       run.showOutput = true;
     } else if (argument == "--level") {
-      const std::optional<Level> level = next < arguments.size() ? levelNamed(arguments[next]) : std::nullopt;
+      const std::optional<Level> level = takeValue(levelNamed);
       if (!level)
         return UsageError{"--level needs one of error, warning, info or debug"};
       run.level = *level;
-      ++next;
     } else if (argument == "--timeout") {
       return readTimeLimit(run);
     } else if (argument == "--no-time") {
@@ -260,22 +275,18 @@ private:
 
   /// The duration after "--timeout"; 0 leaves the command without a limit.
   std::optional<UsageError> readTimeLimit(RunMode& run) {
-    const std::optional<TimeLimit> limit = next < arguments.size() ? parseTimeLimit(arguments[next]) : std::nullopt;
+    const std::optional<TimeLimit> limit = takeValue(parseTimeLimit);
     if (!limit)
-      return UsageError{"--timeout needs a duration such as 90, 90s, 5m or 1h" +
-                        (next < arguments.size() ? ", not \"" + arguments[next] + "\"" : std::string())};
+      return refusedValue("--timeout needs a duration such as 90, 90s, 5m or 1h");
     run.timeLimit = limit->length.count() > 0 ? limit : std::nullopt;
-    ++next;
     return std::nullopt;
   }
 
   std::optional<UsageError> readKeptOutput(RunMode& run) {
-    const std::optional<std::uint64_t> size = next < arguments.size() ? byteSize(arguments[next]) : std::nullopt;
+    const std::optional<std::uint64_t> size = takeValue(byteSize);
     if (!size)
-      return UsageError{"--keep-output needs a size such as 17M, 512K or 4096" +
-                        (next < arguments.size() ? ", not \"" + arguments[next] + "\"" : std::string())};
+      return refusedValue("--keep-output needs a size such as 17M, 512K or 4096");
     run.keptOutput = *size;
-    ++next;
     return std::nullopt;
   }
 

@@ -62,10 +62,11 @@ struct UsageError {
 };
 
 /// Reads the arguments (UTF-8, without the program's name). "--help" (or "-h") and
-/// "--version" end the reading: the arguments after them are not looked at. Any other argument starting with
-/// "-" that is no option is an error; the argument after "--module" is its path, whatever it
-/// looks like. Of FILE, "--demo" and "run" one at most chooses the mode, replaying standard
-/// input without them; "run" takes the rest: its options, MESSAGE, "--" and the command.
+/// "--version" end the reading: the arguments after them are not looked at. Any other
+/// argument starting with "-" that is no option is an error; the argument after "--module" is
+/// its path, whatever it looks like. Of FILE, "--demo" and "run" one at most chooses the
+/// mode, replaying standard input without them; "run" takes the rest: its options, MESSAGE,
+/// "--" and the command.
 std::variant<HostOptions, UsageError> parseCommandLine(const std::vector<std::string>& arguments);
 
 /// The text --help prints: the options, "run", the input grammar and the exit statuses.

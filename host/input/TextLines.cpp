@@ -3,6 +3,7 @@
 #include "unicode/Utf8.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nuv_host {
 
@@ -10,11 +11,11 @@ namespace {
 constexpr wchar_t symbolForNul = 0x2400;
 }
 
-long readTextLines(LineReader& lines, const std::function<bool(const std::wstring&)>& onLine) {
+long readTextLines(LineReader& lines, const std::function<bool(std::wstring)>& onLine) {
   while (const std::optional<LinePiece> piece = lines.next()) {
     std::wstring text = nuv::unicode::wideFromUtf8(piece->bytes);
     std::replace(text.begin(), text.end(), L'\0', symbolForNul);
-    if (!onLine(text))
+    if (!onLine(std::move(text)))
       return 0;
   }
   return lines.readError();

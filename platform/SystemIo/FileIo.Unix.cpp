@@ -62,8 +62,9 @@ int waitUntilWritable(int descriptor) {
   return happened < 0 ? errno : (happened & (POLLERR | POLLNVAL)) != 0 ? EIO : 0;
 }
 
-/// Goes on writing from a write of the bytes that returned `written`, errno as it left it.
-long writeOn(int descriptor, const char* bytes, std::size_t size, ssize_t written) {
+} // namespace
+
+long writeRest(int descriptor, const char* bytes, std::size_t size, ssize_t written) {
   for (;;) {
     if (written > 0) {
       bytes += written;
@@ -81,12 +82,6 @@ long writeOn(int descriptor, const char* bytes, std::size_t size, ssize_t writte
   }
 }
 
-} // namespace
-
-long writeRest(int descriptor, const char* bytes, std::size_t size, ssize_t written) {
-  return writeOn(descriptor, bytes, size, written);
-}
-
 bool writesCanSignal(int descriptor) {
   struct stat status;
   return ::fstat(descriptor, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
@@ -96,7 +91,7 @@ long writeAllWithoutSignal(int descriptor, const char* bytes, std::size_t size) 
   if (size == 0)
     return 0;
   SigpipeBlock sigpipe;
-  const long error = writeOn(descriptor, bytes, size, os::write(descriptor, bytes, size));
+  const long error = writeRest(descriptor, bytes, size, os::write(descriptor, bytes, size));
   if (error == EPIPE)
     sigpipe.noteBrokenPipe();
   return error;

@@ -4,6 +4,8 @@
 // What --demo shows, written out by hand: each tag from column 56, beside a message of 48
 // columns or fewer, alone on the next row after a longer one.
 
+#include "HostProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -20,12 +22,7 @@ A message longer than forty-eight columns has its tag on the next row
 )";
 
 /// The rows of the demo on a screen, from the top: the file's rows.
-inline std::vector<std::string> demoRows() {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0, end; (end = demoFileText.find('\n', start)) != std::string::npos; start = end + 1)
-    rows.push_back(demoFileText.substr(start, end - start));
-  return rows;
-}
+inline std::vector<std::string> demoRows() { return rowsOfText(demoFileText); }
 
 } // namespace host_testing
 

@@ -135,11 +135,11 @@ protected:
   void startWaiting(const std::string& message) {
     start(fixedClockHostFile, withShippedModule({"run", message, "--", commandFile, "wait-for-file", go}));
   }
-  /// Waits, ten seconds at most, until the row reads so.
-  bool rowComes(SHORT row, const std::string& text) {
-    for (int i = 0; i < 1000 && rowText(row) != text; ++i)
+  /// Waits, half a minute at most, until the screen is as `shown` tells.
+  template <typename Condition> bool comes(Condition&& shown) {
+    for (int i = 0; i < 3000 && !shown(); ++i)
       Sleep(10);
-    return rowText(row) == text;
+    return shown();
   }
   void letEnd() {
     goFile = std::make_unique<TemporaryFile>("go", "");
@@ -152,8 +152,12 @@ protected:
 
 TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
   startWaiting("Waiting");
-  EXPECT_TRUE(rowComes(0, "Waiting" + spaces(49) + "[  3s  ]")) << rowText(0);
-  EXPECT_EQ(screen.state().dwCursorPosition.X, 7) << "the cursor stays behind the message";
+  // The indicator's cells and the cursor's way back behind the message come in calls of
+  // their own: the screen is read once both have come.
+  const std::string midStep = "Waiting" + spaces(49) + "[  3s  ]";
+  EXPECT_TRUE(comes([&] { return rowText(0) == midStep && screen.state().dwCursorPosition.X == 7; }))
+      << rowText(0) << ", the cursor at column " << screen.state().dwCursorPosition.X
+      << ", not behind the message";
   letEnd();
 
   expectRows({"Waiting (3.0 s)" + spaces(41) + ok});
@@ -164,7 +168,7 @@ TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
 TEST_F(RunningIndicator, IsClearedWhenTheTimeSendsTheTagToTheNextRow) {
   const std::string message(44, 'm');
   startWaiting(message);
-  EXPECT_TRUE(rowComes(0, message + spaces(12) + "[  3s  ]")) << rowText(0);
+  EXPECT_TRUE(comes([&] { return rowText(0) == message + spaces(12) + "[  3s  ]"; })) << rowText(0);
   letEnd();
 
   expectRows({message + " (3.0 s)", spaces(56) + ok});

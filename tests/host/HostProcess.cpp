@@ -80,4 +80,15 @@ HostRun runHostWithStepTime(long milliseconds, const Arguments& arguments, testi
   return runHostProgram(fixedClockHostFile, withShippedModule(arguments), "", std::move(options));
 }
 
+bool isGone(const std::string& processId) {
+  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
+}
+
+std::vector<std::string> rowsOfText(const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(text.substr(start, end - start));
+  return rows;
+}
+
 } // namespace host_testing

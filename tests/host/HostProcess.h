@@ -69,6 +69,12 @@ Arguments withShippedModule(Arguments arguments);
 /// Runs the tests' build of the host as runHost runs the shipped one.
 HostRun runHostWithStepTime(long milliseconds, const Arguments& arguments, testing_support::ChildOptions options = {});
 
+/// Whether the process has gone, as nuv_test_command sees it.
+bool isGone(const std::string& processId);
+
+/// The rows of text that ends its last row, each without its line end.
+std::vector<std::string> rowsOfText(const std::string& text);
+
 } // namespace host_testing
 
 #endif

@@ -387,14 +387,6 @@ std::string bothStreams(const Arguments& arguments, SharedPlace place) {
   return readFile(options.standardOutputFile);
 }
 
-/// The rows of text that ends its last row.
-std::vector<std::string> rowsOfText(const std::string& text) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    rows.push_back(text.substr(start, end - start));
-  return rows;
-}
-
 class ReportsBesideTheLog : public ::testing::TestWithParam<std::tuple<screen_cases::ReportCase, SharedPlace>> {};
 
 TEST_P(ReportsBesideTheLog, StandOnRowsOfTheirOwnAndNeverMoveATag) {

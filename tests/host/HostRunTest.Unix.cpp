@@ -19,10 +19,6 @@ using namespace host_testing;
 
 const std::string stepRow = "Step" + spaces(52);
 
-bool isGone(const std::string& processId) {
-  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
-}
-
 struct SignalCase {
   const char* name;
   int signal;
@@ -69,13 +65,14 @@ TEST(RunStartedWithSigchldIgnored, StillLearnsHowTheCommandEnded) {
 }
 
 TEST(RunWithStandardOutputGone, EndsTheCommand) {
-  // The reader takes the first byte and goes once the command runs, which would write on for
-  // twenty seconds, then exit with 7.
+  // The reader takes the first byte and goes once the command runs (a minute at most), which
+  // would write on for twenty seconds, then exit with 7.
   const std::string pidFile = scratchFolder() + "writer pid";
   const testing_support::ChildResult run = testing_support::runProgram(
       "/bin/sh", {"-c",
                   "{ \"$0\" run Writing -- \"$1\" write-forever \"$2\"; echo \"host $?\" >&2; } | "
-                  "{ head -c 1 > /dev/null; until [ -s \"$2\" ]; do sleep 0.01; done; }",
+                  "{ head -c 1 > /dev/null; i=0; until [ -s \"$2\" ] || [ $i -ge 6000 ]; do sleep 0.01; "
+                  "i=$((i + 1)); done; }",
                   hostFile, commandFile, pidFile});
 
   // Quiet, with the status of a writer that SIGPIPE ended, as for any reader that leaves.

@@ -300,11 +300,6 @@ std::vector<std::string> processIds(const std::string& path) {
   return ids;
 }
 
-/// Whether the process has gone, as nuv_test_command sees it.
-bool isGone(const std::string& processId) {
-  return testing_support::runProgram(commandFile, {"is-running", processId}).exitCode == 1;
-}
-
 struct TimeoutCase {
   const char* name;
   std::string command;
@@ -317,11 +312,12 @@ class RunTimedOut : public ::testing::TestWithParam<TimeoutCase> {};
 
 TEST_P(RunTimedOut, EndsTheCommandAndWhatItStartedAndExitsWith124) {
   const std::string pidFile = scratchFolder() + "timed out pids";
-  const HostRun run =
-      runHost(runCommand({"--timeout", "0.3"}, "Step", {GetParam().command, pidFile}));
+  // Long enough for the command to start what it starts and write their ids, also on a
+  // loaded machine and under Wine, before it is ended.
+  const HostRun run = runHost(runCommand({"--timeout", "2"}, "Step", {GetParam().command, pidFile}));
 
   EXPECT_EQ(run.output, stepRow + fail + "\n");
-  EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " timed out after 0.3 s\n");
+  EXPECT_EQ(run.errors, "nuv_host: " + commandName() + " timed out after 2 s\n");
   EXPECT_EQ(run.exitCode, 124);
   const std::vector<std::string> ids = processIds(pidFile);
   ASSERT_EQ(ids.size(), GetParam().processes);

@@ -242,11 +242,17 @@ protected:
 
 TEST_F(RunningIndicator, ShowsTheTimeSoFarInTheTagsCellsUntilTheTagTakesThem) {
   testing_support::TerminalSession session = start("Waiting");
-  ASSERT_TRUE(session.waitFor("[  3s  ]"));
+  // The indicator's cells and the cursor's way back behind the message come in writes of
+  // their own: the screen is read once both have come.
+  ASSERT_TRUE(session.waitUntil([](const std::string& output) {
+    VirtualTerminal screen(columns, rows);
+    screen.feed(output);
+    return printable(screen.rowText(0)).find("[  3s  ]") != std::string::npos && screen.cursorColumn() == 7;
+  })) << "the indicator was not drawn, or the cursor does not stay behind the message: "
+      << session.output();
   VirtualTerminal midStep(columns, rows);
   midStep.feed(session.output());
   EXPECT_EQ(printable(midStep.rowText(0)), "Waiting" + spaces(49) + "[  3s  ]");
-  EXPECT_EQ(midStep.cursorColumn(), 7) << "the cursor stays behind the message";
 
   letEnd();
   const testing_support::TerminalRun run = session.finish();

@@ -49,13 +49,6 @@ Checking                                                [  OK  ]
 Done
 )";
 
-std::vector<std::string> rowsOf(const std::string& text) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    rows.push_back(text.substr(start, end - start));
-  return rows;
-}
-
 class ScriptSteps : public ::testing::Test {
 protected:
   /// Runs `command` with the script's path in $1.
@@ -102,7 +95,7 @@ TEST_F(ScriptSteps, OnATerminal) {
   VirtualTerminal terminal(columns, rows);
   terminal.feed(run.output);
 
-  const std::vector<std::string> expected = rowsOf(expectedText);
+  const std::vector<std::string> expected = rowsOfText(expectedText);
   for (std::size_t row = 0; row < expected.size(); ++row)
     EXPECT_EQ(printable(terminal.rowText(static_cast<int>(row))), expected[row]) << "row " << row;
   EXPECT_EQ(terminal.cursorRow(), static_cast<int>(expected.size()));
@@ -111,24 +104,21 @@ TEST_F(ScriptSteps, OnATerminal) {
 }
 
 // Every common tool is silent when its reader has gone, and a shell sees the status of a
-// process that SIGPIPE ended. The reader leaves after the first row; the demo's failure holds
-// the host for its tone's 200 ms before the rest comes. A machine that stalls the reader for
-// longer lets the host write everything before it leaves, which ends the host with 0: such a
-// run shows nothing, and is made again.
+// process that SIGPIPE ended. The reader takes the first row and closes the pipe; only then
+// does the host get the line whose message it can no longer write, so that nothing depends
+// on how fast either runs.
 TEST_F(ScriptSteps, AReaderThatLeavesEndsTheHostQuietly) {
-  const std::string errors = scratchFolder() + "demo errors";
-  const std::string status = scratchFolder() + "demo status";
-  std::string exitStatus;
-  for (int attempt = 0; attempt < 5 && exitStatus != "141\n"; ++attempt) {
-    const testing_support::ChildResult run = runShell("{ '" + hostFile + "' --demo 2>'" + errors + "'; echo $? >'" +
-                                                      status + "'; } | head -n 1");
+  const std::string errors = scratchFolder() + "replay errors";
+  const std::string status = scratchFolder() + "replay status";
+  const std::string left = scratchFolder() + "reader left";
+  const testing_support::ChildResult run = runShell(
+      "{ printf 'info first\\nresult ok\\ninfo second\\n'; i=0; until [ -e '" + left + "' ] || [ $i -ge 6000 ]; "
+      "do sleep 0.01; i=$((i + 1)); done; printf 'info third\\n'; } | { '" + hostFile + "' 2>'" + errors +
+      "'; echo $? >'" + status + "'; } | { head -n 1; exec <&-; touch '" + left + "'; }");
 
-    EXPECT_EQ(run.standardOutput, "A short message has its tag beside it" + spaces(19) + ok + "\n");
-    EXPECT_EQ(readFile(errors), "");
-    exitStatus = readFile(status);
-    EXPECT_TRUE(exitStatus == "141\n" || exitStatus == "0\n") << exitStatus;
-  }
-  EXPECT_EQ(exitStatus, "141\n");
+  EXPECT_EQ(run.standardOutput, "first" + spaces(51) + ok + "\n");
+  EXPECT_EQ(readFile(errors), "");
+  EXPECT_EQ(readFile(status), "141\n");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TestCommand.h"
+#include "ProgramLocation.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -34,17 +35,8 @@ void waitFor(unsigned long milliseconds) {
 
 long ownProcessId() { return getpid(); }
 
-namespace {
-/// This program's own path, as the system knows it.
-std::string ownPath() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
-}
-} // namespace
-
 long startAgain(const std::vector<std::string>& arguments, bool ownSession) {
-  const std::string program = ownPath();
+  const std::string program = nuv::platform::executablePath();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));

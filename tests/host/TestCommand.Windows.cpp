@@ -1,4 +1,5 @@
 #include "TestCommand.h"
+#include "ProgramLocation.h"
 #include "WindowsCommandLine.h"
 #include "unicode/Utf8.h"
 
@@ -23,9 +24,7 @@ void waitFor(unsigned long milliseconds) { Sleep(milliseconds); }
 long ownProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
 long startAgain(const std::vector<std::string>& arguments, bool) {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::vector<std::string> command{nuv::unicode::utf8FromWide(std::wstring(path, length))};
+  std::vector<std::string> command{nuv::platform::executablePath()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::wstring commandLine = nuv::unicode::wideFromUtf8(nuv_host::windowsCommandLine(command));
   STARTUPINFOW startup{};

@@ -72,7 +72,8 @@ expect_rows "appended to a file" "$scratch/appended-expected" "$scratch/appended
 # them: the pane shows an empty row there, then nothing.
 tmux -L "$socket" new-session -d -s test -x 150 -y 40 \
   "sh '$scratch/steps.sh'; tmux -L '$socket' wait-for -S steps-done; sleep 60"
-tmux -L "$socket" wait-for steps-done
+# Five minutes at most: a script that never ends fails the comparison below.
+timeout 300 tmux -L "$socket" wait-for steps-done
 tmux -L "$socket" capture-pane -p -t test > "$scratch/screen"
 rows=$(wc -l < "$scratch/expected")
 head -n "$rows" "$scratch/screen" > "$scratch/terminal"

@@ -73,7 +73,11 @@ bool TerminalSession::readMore() {
 }
 
 bool TerminalSession::waitFor(const std::string& text) {
-  while (run.output.find(text) == std::string::npos) {
+  return waitUntil([&text](const std::string& output) { return output.find(text) != std::string::npos; });
+}
+
+bool TerminalSession::waitUntil(const std::function<bool(const std::string& output)>& done) {
+  while (!done(run.output)) {
     if (child < 0 || !readMore())
       return false;
   }

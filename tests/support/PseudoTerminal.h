@@ -1,6 +1,7 @@
 #ifndef NUV_TESTS_PSEUDOTERMINAL_H
 #define NUV_TESTS_PSEUDOTERMINAL_H
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -36,6 +37,8 @@ public:
   /// Reads what the program writes until `text` has come; false when the program and every
   /// process it started closed the terminal before.
   bool waitFor(const std::string& text);
+  /// The same, until `done` holds of every byte the program wrote so far.
+  bool waitUntil(const std::function<bool(const std::string& output)>& done);
   /// Every byte the program wrote so far.
   const std::string& output() const { return run.output; }
   /// Sends the bytes as typed on the terminal's keyboard.
