@@ -78,6 +78,10 @@ public:
   }
   bool append(wchar_t c) { return append(&c, 1); }
 
+  /// Where `count` characters can be written behind the text, with room for a NUL behind
+  /// them, for setSize to take in; null when the buffer would have to grow for them.
+  wchar_t* roomFor(std::size_t count) { return used + count < capacity() ? data() + used : nullptr; }
+
   /// Ends the text with a NUL (there is always room for one) and returns it.
   const wchar_t* terminated() {
     data()[used] = L'\0';

@@ -48,7 +48,7 @@ unsigned long long unsignedArgument(Arguments& args, Length length) {
 /// Writes the digits of `value` in the base before `end`; returns where they begin. The base
 /// a template argument, so that its divisions become multiplications; most values fit 32 bits,
 /// whose division is far cheaper, on a 32-bit target above all.
-template <unsigned base> wchar_t* putDigits(wchar_t* end, unsigned long long value, const char* digits) {
+template <unsigned base> [[gnu::always_inline]] inline wchar_t* putDigits(wchar_t* end, unsigned long long value, const char* digits) {
   for (; value > 0xFFFFFFFFu; value /= base)
     *--end = static_cast<wchar_t>(digits[value % base]);
   std::uint32_t narrow = static_cast<std::uint32_t>(value);
@@ -74,14 +74,51 @@ template <unsigned base> wchar_t* putDigits(wchar_t* end, unsigned long long val
   return end;
 }
 
+/// How many digits `value` has in the base, 10 or 16, told by its highest bit.
+template <unsigned base> std::size_t digitCount(unsigned long long value) {
+  // 0 has a digit, as 1 has.
+  value |= 1;
+  const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(value));
+  if constexpr (base == 16) {
+    return (bits + 3) / 4;
+  } else {
+    static_assert(base == 10, "numbers are decimal or hexadecimal");
+    static constexpr unsigned long long powersOfTen[] = {
+        1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,
+        100000ULL,      1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,
+        10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+        1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
+        10000000000000000000ULL};
+    // bits * log10(2), taken as 1233 / 4096, is the count or one short of it.
+    const unsigned atLeast = bits * 1233 >> 12;
+    return atLeast + (value >= powersOfTen[atLeast] ? 1 : 0);
+  }
+}
+
+/// The number made aside and appended as far as the memory allows: for a buffer that must grow.
 template <unsigned base>
-bool appendNumber(MessageBuffer& out, unsigned long long value, const char* digits, bool negative = false) {
+[[gnu::noinline]] bool appendNumberGrowing(MessageBuffer& out, unsigned long long value, const char* digits,
+                                           bool negative) {
   wchar_t text[24];
   wchar_t* const end = text + sizeof text / sizeof text[0];
   wchar_t* first = putDigits<base>(end, value, digits);
   if (negative)
     *--first = L'-';
   return out.append(first, static_cast<std::size_t>(end - first));
+}
+
+/// The digits go straight behind the text where there is room for them, as nearly always.
+template <unsigned base>
+inline bool appendNumber(MessageBuffer& out, unsigned long long value, const char* digits, bool negative = false) {
+  const std::size_t length = digitCount<base>(value) + (negative ? 1 : 0);
+  wchar_t* const place = out.roomFor(length);
+  if (place == nullptr)
+    return appendNumberGrowing<base>(out, value, digits, negative);
+  putDigits<base>(place + length, value, digits);
+  if (negative)
+    *place = L'-';
+  out.setSize(out.size() + length);
+  return true;
 }
 
 bool appendSigned(MessageBuffer& out, long long value) {

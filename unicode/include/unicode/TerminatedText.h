@@ -32,7 +32,7 @@ struct SixteenUnits {
 /// those behind its NUL are read too, and mean nothing. The sanitizers would report that read
 /// as an overflow or a race, so this one function, which makes every such read of the core,
 /// is kept free of their checks; the callers look at no unit behind the NUL.
-[[gnu::no_sanitize("address", "thread")]] inline SixteenUnits loadSixteenUnits(const wchar_t* text) {
+__attribute__((no_sanitize("address", "thread"))) inline SixteenUnits loadSixteenUnits(const wchar_t* text) {
   const auto* units = reinterpret_cast<const __m128i*>(text);
   SixteenUnits loaded;
   for (int i = 0; i < SixteenUnits::registers; ++i)
