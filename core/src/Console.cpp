@@ -68,7 +68,8 @@ template <typename Operation, typename Begin>
 // A console call made in a dispatch whose event has begun goes straight to the backend: its
 // thread holds the output lock, and the backend writes out at the end of a coloured run and
 // of the event. Every other call takes one of the two ways below, out of line, so that the
-// calls of an event under way carry none of it.
+// calls of an event under way carry none of it. Both take the operation, a small lambda, by
+// value, in registers: the calls on the direct way then keep no stack slot for it.
 
 /// Begins the backend's event for the dispatch under way.
 void beginEvent(const ConsoleState& state) {
@@ -79,12 +80,12 @@ void beginEvent(const ConsoleState& state) {
 
 /// The first console call of a dispatch that began before there was a backend (the process's
 /// first, or one after there was no memory for it) makes it and begins its event.
-template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation& operation) {
+template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation operation) {
   return runOnBackend(operation, [](ConsoleBackend&) { beginEvent(console()); });
 }
 
 /// A call made outside a dispatch: with the output locked, written out before it returns.
-template <typename Operation> [[gnu::noinline]] bool runLocked(Operation& operation) {
+template <typename Operation> [[gnu::noinline]] bool runLocked(Operation operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   ConsoleBackend* used = nullptr;
   const bool ok = runOnBackend(operation, [&used](ConsoleBackend& backend) { used = &backend; });
