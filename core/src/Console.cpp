@@ -142,13 +142,18 @@ template <typename Operation> [[gnu::always_inline]] inline bool runOutsideEvent
   backend.write(text);
 }
 
+/// The format "\n", which the module writes before every message.
+inline bool isLineBreak(const wchar_t* format) {
+  return format != nullptr && format[0] == L'\n' && format[1] == L'\0';
+}
+
 template <typename Backend>
 [[gnu::always_inline]] inline void write(Backend& backend, const wchar_t* format, va_list args) {
   if (format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
     const wchar_t* const text = va_arg(args, const wchar_t*);
     // A direct call for a backend that writes bytes, out of line: the caller's frame stays small.
     backend.writeTerminated(text != nullptr ? text : detail::nullText);
-  } else if (format != nullptr && format[0] == L'\n' && format[1] == L'\0') {
+  } else if (isLineBreak(format)) {
     backend.writeLineBreak();
   } else {
     writeFormatted(backend, format, args);
@@ -208,6 +213,10 @@ void endDispatch() {
 } // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
+  // The row break made before every message reads no argument: it is written before they are
+  // set up for reading.
+  if (isLineBreak(format) && inEvent([](auto& backend) { backend.writeLineBreak(); }))
+    return;
   va_list args;
   va_start(args, format);
   if (!inEvent([format, &args](auto& backend) { write(backend, format, args); }))
