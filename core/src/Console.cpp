@@ -147,9 +147,14 @@ inline bool isLineBreak(const wchar_t* format) {
   return format != nullptr && format[0] == L'\n' && format[1] == L'\0';
 }
 
+/// The format "%s" alone, with which the module writes its texts.
+inline bool isText(const wchar_t* format) {
+  return format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0';
+}
+
 template <typename Backend>
 [[gnu::always_inline]] inline void write(Backend& backend, const wchar_t* format, va_list args) {
-  if (format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+  if (isText(format)) {
     const wchar_t* const text = va_arg(args, const wchar_t*);
     // A direct call for a backend that writes bytes, out of line: the caller's frame stays small.
     backend.writeTerminated(text != nullptr ? text : detail::nullText);
@@ -213,10 +218,18 @@ void endDispatch() {
 } // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
-  // The row break made before every message reads no argument: it is written before they are
-  // set up for reading.
+  // The module's two formats, the row break before every message and "%s" with its text, are
+  // written in an event under way before the arguments are set up for the general way.
   if (isLineBreak(format) && inEvent([](auto& backend) { backend.writeLineBreak(); }))
     return;
+  if (isText(format)) {
+    va_list textArgument;
+    va_start(textArgument, format);
+    const wchar_t* const text = va_arg(textArgument, const wchar_t*);
+    va_end(textArgument);
+    if (inEvent([text](auto& backend) { backend.writeTerminated(text != nullptr ? text : detail::nullText); }))
+      return;
+  }
   va_list args;
   va_start(args, format);
   if (!inEvent([format, &args](auto& backend) { write(backend, format, args); }))
