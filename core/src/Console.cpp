@@ -68,7 +68,8 @@ template <typename Operation, typename Begin>
 // A console call made in a dispatch whose event has begun goes straight to the backend: its
 // thread holds the output lock, and the backend writes out at the end of a coloured run and
 // of the event. Every other call takes one of the two ways below, out of line, so that the
-// calls of an event under way carry none of it.
+// calls of an event under way carry none of it. Both take the operation, a small lambda, by
+// value, in registers: the calls on the direct way then keep no stack slot for it.
 
 /// Begins the backend's event for the dispatch under way.
 void beginEvent(const ConsoleState& state) {
@@ -79,12 +80,12 @@ void beginEvent(const ConsoleState& state) {
 
 /// The first console call of a dispatch that began before there was a backend (the process's
 /// first, or one after there was no memory for it) makes it and begins its event.
-template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation& operation) {
+template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation operation) {
   return runOnBackend(operation, [](ConsoleBackend&) { beginEvent(console()); });
 }
 
 /// A call made outside a dispatch: with the output locked, written out before it returns.
-template <typename Operation> [[gnu::noinline]] bool runLocked(Operation& operation) {
+template <typename Operation> [[gnu::noinline]] bool runLocked(Operation operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   ConsoleBackend* used = nullptr;
   const bool ok = runOnBackend(operation, [&used](ConsoleBackend& backend) { used = &backend; });
@@ -141,13 +142,23 @@ template <typename Operation> [[gnu::always_inline]] inline bool runOutsideEvent
   backend.write(text);
 }
 
+/// The format "\n", which the module writes before every message.
+inline bool isLineBreak(const wchar_t* format) {
+  return format != nullptr && format[0] == L'\n' && format[1] == L'\0';
+}
+
+/// The format "%s" alone, with which the module writes its texts.
+inline bool isText(const wchar_t* format) {
+  return format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0';
+}
+
 template <typename Backend>
 [[gnu::always_inline]] inline void write(Backend& backend, const wchar_t* format, va_list args) {
-  if (format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
+  if (isText(format)) {
     const wchar_t* const text = va_arg(args, const wchar_t*);
     // A direct call for a backend that writes bytes, out of line: the caller's frame stays small.
     backend.writeTerminated(text != nullptr ? text : detail::nullText);
-  } else if (format != nullptr && format[0] == L'\n' && format[1] == L'\0') {
+  } else if (isLineBreak(format)) {
     backend.writeLineBreak();
   } else {
     writeFormatted(backend, format, args);
@@ -207,6 +218,18 @@ void endDispatch() {
 } // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
+  // The module's two formats, the row break before every message and "%s" with its text, are
+  // written in an event under way before the arguments are set up for the general way.
+  if (isLineBreak(format) && inEvent([](auto& backend) { backend.writeLineBreak(); }))
+    return;
+  if (isText(format)) {
+    va_list textArgument;
+    va_start(textArgument, format);
+    const wchar_t* const text = va_arg(textArgument, const wchar_t*);
+    va_end(textArgument);
+    if (inEvent([text](auto& backend) { backend.writeTerminated(text != nullptr ? text : detail::nullText); }))
+      return;
+  }
   va_list args;
   va_start(args, format);
   if (!inEvent([format, &args](auto& backend) { write(backend, format, args); }))

@@ -13,17 +13,15 @@ constexpr unsigned long ansiColour(unsigned long consoleColour) {
   return ((consoleColour & 1) << 2) | (consoleColour & 2) | ((consoleColour & 4) >> 2);
 }
 
-/// Writes the decimal digits of the value at `out`; returns the end.
+/// Writes the decimal digits of the value at `out`; returns the end. The digits are counted
+/// first, then written from the last one back, in place.
 constexpr char* putDecimal(char* out, unsigned long value) {
-  char digits[20] = {};
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0)
-    *out++ = digits[--count];
-  return out;
+  char* end = out + 1;
+  for (unsigned long rest = value; rest >= 10; rest /= 10)
+    ++end;
+  for (char* digit = end; digit != out; value /= 10)
+    *--digit = static_cast<char>('0' + value % 10);
+  return end;
 }
 
 constexpr char* putText(char* out, const char* text) {
@@ -59,7 +57,9 @@ constexpr ColourSequences makeColourSequences() {
 constexpr ColourSequences colourSequences = makeColourSequences();
 
 char* putControlSequence(char* out, unsigned long count, char final) {
-  out = putDecimal(putText(out, "\x1b["), count);
+  *out++ = '\x1b';
+  *out++ = '[';
+  out = putDecimal(out, count);
   *out++ = final;
   return out;
 }

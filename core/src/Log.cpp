@@ -66,13 +66,16 @@ using MessageOperation = void (LogListener::*)(const wchar_t*);
 [[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
   const detail::OutputLock lock;
   Registry& state = registry();
-  // Only a message formatted from the format takes the buffer; the text given with "%s" goes
-  // as it is.
+  const auto notify = [&state, operation](const wchar_t* message) {
+    dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
+  };
+  // The text given with "%s" goes as it is, without a buffer made for it.
+  if (const wchar_t* text = detail::argumentOfPercentS(format, args)) {
+    notify(text);
+    return;
+  }
   detail::MessageBuffer buffer(detail::currentDispatch.depth == 0 ? &state.spare : nullptr);
-  const wchar_t* message = detail::argumentOfPercentS(format, args);
-  if (message == nullptr)
-    message = detail::formatMessage(buffer, format, args);
-  dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
+  notify(detail::formatMessage(buffer, format, args));
 }
 
 } // namespace

@@ -83,15 +83,21 @@ bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
   const long highestOnScreen = std::max(0L, cursor.lowestRow() - (size.y - 1));
   if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
     return false;
+  // Made straight in the buffer, where it has room (always, but when there was no memory for it).
   char sequence[48];
-  char* end = sequence;
+  char* const room = out.reserve(sizeof sequence);
+  char* const start = room != nullptr ? room : sequence;
+  char* end = start;
   const long rows = position.y - cursor.currentRow();
   if (rows < 0)
     end = putControlSequence(end, static_cast<unsigned long>(-rows), 'A');
   else if (rows > 0)
     end = putControlSequence(end, static_cast<unsigned long>(rows), 'B');
   end = putControlSequence(end, static_cast<unsigned long>(position.x) + 1, 'G');
-  out.append(sequence, static_cast<std::size_t>(end - sequence));
+  if (room != nullptr)
+    out.commit(end);
+  else
+    out.append(sequence, static_cast<std::size_t>(end - sequence));
   cursor.moveTo(position.x, position.y);
   return true;
 }

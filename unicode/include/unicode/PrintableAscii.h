@@ -35,10 +35,12 @@ inline __m128i packSixteen(const SixteenUnits& units) {
 
 /// A bit for each byte, from the lowest, set where the byte is not printable ASCII.
 inline unsigned notPrintableBits(__m128i bytes) {
-  // b - 0x20 above 0x5E, unsigned, as a signed comparison of b - 0x20 - 0x80.
-  const __m128i outside = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 0x20))),
-                                         _mm_set1_epi8(static_cast<char>(0x5E - 0x80)));
-  return static_cast<unsigned>(_mm_movemask_epi8(outside));
+  // b - 0x20 below 0x5F, unsigned, as a signed comparison of b - 0x20 - 0x80, marks the
+  // printable bytes; the bits are then inverted. (Asked for the others directly, GCC compares
+  // and inverts in the vector registers, two instructions more.)
+  const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 0x20))),
+                                           _mm_set1_epi8(static_cast<char>(0x5F - 0x80)));
+  return static_cast<unsigned>(_mm_movemask_epi8(printable)) ^ 0xFFFFu;
 }
 
 /// Copies sixteen units as bytes when all of them are printable ASCII; false, having copied
