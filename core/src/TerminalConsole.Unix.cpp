@@ -83,7 +83,7 @@ bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
   const long highestOnScreen = std::max(0L, cursor.lowestRow() - (size.y - 1));
   if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
     return false;
-  // Made straight in the buffer, where it has room (always, but when there was no memory for it).
+  // Made straight in the buffer, which has room for it unless there was no memory for the buffer.
   char sequence[48];
   char* const room = out.reserve(sizeof sequence);
   char* const start = room != nullptr ? room : sequence;
