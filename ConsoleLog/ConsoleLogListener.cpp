@@ -1,6 +1,7 @@
 #include "ConsoleLogListener.h"
 
 #include "Beep.h"
+#include "ConsoleLog/TagLayout.h"
 #include "nuv/Console.h"
 #include "nuv/ConsoleScreenBufferInfo.h"
 
@@ -31,10 +32,6 @@ constexpr wchar_t rowBreak[] = L"\n";
 constexpr wchar_t textFormat[] = L"%s";
 constexpr wchar_t okTag[] = L"[  OK  ]";
 constexpr wchar_t failTag[] = L"[ FAIL ]";
-
-constexpr long resultColumn = 56;
-/// A cursor further right than this sends the tag to the next row.
-constexpr long breakThreshold = 48;
 
 constexpr unsigned long toneFrequencyHz = 440;
 constexpr unsigned long toneDurationMs = 200;
@@ -68,7 +65,8 @@ void ConsoleLogListener::onResult(bool success) {
   // A read that fails leaves the record without a defined value: the break and the move
   // that depend on it are left out, and the tag goes wherever the cursor stands.
   ConsoleScreenBufferInfo consoleScreenBufferInfo;
-  if (Console::getScreenBufferInfo(consoleScreenBufferInfo) && consoleScreenBufferInfo.cursorPosition.x > breakThreshold)
+  if (Console::getScreenBufferInfo(consoleScreenBufferInfo) &&
+      !tagStaysOnTheRow(consoleScreenBufferInfo.cursorPosition.x))
     Console::output(rowBreak);
   // Read again, also when no break was written: the row is the one after any break.
   if (Console::getScreenBufferInfo(consoleScreenBufferInfo)) {

@@ -1,5 +1,5 @@
 // Loading and unloading the shipped module on the fake core.
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "FakeCore.h"
 #include "TestPaths.h"
 #include "Wine.h"

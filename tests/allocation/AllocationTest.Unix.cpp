@@ -1,6 +1,6 @@
 // Counts heap allocations per log event in steady state, through the log, the shipped module
 // and the real core, on a terminal and on a file. Nothing here is timed.
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "PseudoTerminal.h"
 #include "ReportedCount.h"
 

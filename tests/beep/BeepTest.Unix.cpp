@@ -1,6 +1,6 @@
 // The stand-in for the kernel's Beep, run as it is shipped: on a terminal and without one.
 #include "Beep.h"
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "PseudoTerminal.h"
 
 #include "ProgramLocation.h"

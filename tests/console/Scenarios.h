@@ -1,7 +1,7 @@
 #ifndef NUV_TESTS_SCENARIOS_H
 #define NUV_TESTS_SCENARIOS_H
 
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 
 #include <functional>
 #include <map>

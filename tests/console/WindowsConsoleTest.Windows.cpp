@@ -2,7 +2,7 @@
 // the test reads back. The core keeps writing where standard output was at its first console
 // call, so each test runs its events in a child of its own, whose standard output is the
 // test's screen buffer.
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "Scenarios.h"
 #include "ScreenBuffer.Windows.h"
 #include "StackUse.h"

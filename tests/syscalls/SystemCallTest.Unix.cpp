@@ -1,7 +1,7 @@
 // Counts the system calls each log event makes on standard output, through the log, the
 // shipped module and the real core: one write per event, and at most one question for the
 // terminal's size. A terminal resized between two events is followed by the second.
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "PseudoTerminal.h"
 #include "ReportedCount.h"
 

@@ -11,8 +11,11 @@ namespace nuv::platform {
 /// How the system names an open file: a file descriptor on POSIX, a HANDLE on Windows.
 #if defined(_WIN32)
 using NativeHandle = void*;
+/// No open file; Windows' other invalid handle, INVALID_HANDLE_VALUE, is none either.
+inline constexpr NativeHandle noHandle = nullptr;
 #else
 using NativeHandle = int;
+inline constexpr NativeHandle noHandle = -1;
 #endif
 
 /// Reads up to `size` bytes into `buffer`, waiting until at least one has come, also from a

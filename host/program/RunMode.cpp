@@ -1,0 +1,127 @@
+#include "RunMode.h"
+
+#include "ChildCommand.h"
+#include "ColourSequences.h"
+#include "ExitStatus.h"
+#include "OutputSpool.h"
+#include "StepProgress.h"
+#include "StepReport.h"
+#include "StepWait.h"
+#include "SystemMessage.h"
+#include "TextLines.h"
+#include "unicode/Utf8.h"
+
+#include <string>
+#include <utility>
+
+namespace nuv_host {
+
+namespace {
+
+using nuv::platform::ChildProcess;
+using nuv::platform::StartFailure;
+
+/// The step's progress on the message's row, and the host's output, as the wait sees them.
+class HostStepView final : public StepView {
+public:
+  HostStepView(StepProgress& stepProgress, HostOutput& hostOutput) : progress(stepProgress), output(hostOutput) {}
+
+  bool redrawsWhileRunning() const override { return progress.drawsIndicator(); }
+  void showRunning() override { progress.show(); }
+  bool outputGone(bool hungUp) override { return output.outputGone(hungUp); }
+
+private:
+  StepProgress& progress;
+  HostOutput& output;
+};
+
+CommandEnd commandEndOf(const StartFailure& failure) {
+  switch (failure.kind) {
+  case StartFailure::Kind::NotFound:
+    return {CommandEnd::Kind::NotFound, 0, failure.reason};
+  case StartFailure::Kind::CannotRun:
+    return {CommandEnd::Kind::CannotRun, 0, failure.reason};
+  case StartFailure::Kind::Refused:
+    break;
+  }
+  return {CommandEnd::Kind::Refused, 0, failure.reason};
+}
+
+/// Starts the command and waits for the step to end, showing its progress on the message's
+/// row meanwhile and the time it took at the end.
+StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, bool forTheModule) {
+  StepProgress progress(run.showTime, forTheModule);
+  // Watched from before the command starts, so that none is lost or acted on meanwhile.
+  nuv::platform::SignalWatch signals;
+  std::variant<ChildProcess, StartFailure> started = ChildProcess::start(run.command);
+  StepEnd step;
+  if (const auto* failed = std::get_if<StartFailure>(&started)) {
+    step.command = commandEndOf(*failed);
+  } else {
+    ChildCommand command(std::move(std::get<ChildProcess>(started)), signals, spool);
+    HostStepView view(progress, output);
+    step = waitForStep(command, view, &WaitClock::now, run.timeLimit);
+  }
+  progress.finish();
+  return step;
+}
+
+/// Logs each line as a debug message, its colour sequences taken out; false once output
+/// failed.
+bool showLines(const std::string& program, ByteSource bytes, HostOutput& output) {
+  LineReader lines(std::move(bytes));
+  bool shown = true;
+  const long readError = readTextLines(lines, [&](std::wstring line) {
+    removeColourSequences(line);
+    shown = output.logMessage(Level::Debug, line.c_str());
+    return shown;
+  });
+  if (readError != 0)
+    output.report("cannot read back the output of " + program + ": " + nuv::platform::systemMessage(readError));
+  return shown;
+}
+
+/// Logs what the spool kept of the command's output, one debug message a line, and what it
+/// left out between its start and its end; false once output failed.
+bool showOutput(const std::string& program, OutputSpool& spool, HostOutput& output) {
+  OutputSpool::ReadBack kept = spool.readBack();
+  if (!showLines(program, std::move(kept.start), output))
+    return false;
+  if (kept.leftOut.bytes > 0) {
+    const std::string leftOut = "... " + std::to_string(kept.leftOut.lines) + " lines (" +
+                                std::to_string(kept.leftOut.bytes) + " bytes) left out ...";
+    if (!output.logMessage(Level::Debug, nuv::unicode::wideFromUtf8(leftOut).c_str()))
+      return false;
+  }
+  return showLines(program, std::move(kept.end), output);
+}
+
+} // namespace
+
+int runStep(const RunMode& run, HostOutput& output, bool forTheModule) {
+  const std::string& program = run.command.front();
+  OutputSpool spool(run.keptOutput);
+  if (!spool.isOpen()) {
+    output.report("cannot make a file to keep the output of " + program + " in: " + spool.reason());
+    return hostFailure;
+  }
+  // A message that cannot be shown is a step nobody would see: the command is not run.
+  if (!output.logMessage(run.level, nuv::unicode::wideFromUtf8(run.message).c_str()))
+    return hostFailure;
+  const StepEnd step = runCommand(run, spool, output, forTheModule);
+  const StepReport report = reportOf(step, program, run.timeLimit ? run.timeLimit->shown : "");
+  const int statusIfUnshown = report.success ? static_cast<int>(hostFailure) : report.status;
+  if (!output.log(ResultEvent{report.success}))
+    return statusIfUnshown;
+  if (spool.firstError() != 0)
+    output.report("some output of " + program + " was lost: " + nuv::platform::systemMessage(spool.firstError()));
+  if ((!report.success || run.showOutput) && !showOutput(program, spool, output))
+    return statusIfUnshown;
+  if (step.outputStillHeld)
+    output.report("a process that " + program + " started still holds its output; the step ended without it");
+  if (!report.line.empty())
+    output.report(report.line);
+  return report.status;
+}
+
+} // namespace nuv_host

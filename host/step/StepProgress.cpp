@@ -1,0 +1,73 @@
+#include "StepProgress.h"
+
+#include "ConsoleLog/TagLayout.h"
+#include "StepTime.h"
+#include "unicode/Utf8.h"
+
+#include "nuv/Console.h"
+#include "nuv/ConsoleScreenBufferInfo.h"
+
+namespace nuv_host {
+
+namespace {
+
+using nuv::ConsoleLog::resultColumn;
+using nuv::ConsoleLog::tagWidth;
+
+constexpr long narrowestRow = resultColumn + tagWidth;
+constexpr std::chrono::milliseconds firstShown{250};
+constexpr wchar_t textFormat[] = L"%s";
+
+/// Whether the cells of the message's row can be written again: the core gives a size only
+/// for a screen it can move the cursor on, a terminal that takes cursor moves or a Windows
+/// console; a file, a pipe or a terminal that takes no escape sequences has rows without end,
+/// of size 0.
+bool canWriteAgain(const nuv::ConsoleScreenBufferInfo& state) { return state.size.x >= narrowestRow; }
+
+} // namespace
+
+StepProgress::StepProgress(bool showTime, bool forTheModule) : timeShown(showTime) {
+  nuv::ConsoleScreenBufferInfo state{};
+  if (!forTheModule || !nuv::Console::getScreenBufferInfo(state))
+    return;
+  messageEnd = state.cursorPosition.x;
+  row = state.cursorPosition.y;
+  drawable = canWriteAgain(state) && nuv::ConsoleLog::tagStaysOnTheRow(messageEnd);
+}
+
+void StepProgress::show() {
+  const std::chrono::milliseconds sofar = clock.elapsed();
+  if (!drawable || sofar < firstShown)
+    return;
+  const std::wstring text = nuv::unicode::wideFromUtf8(runningTagText(sofar));
+  if (text != drawn)
+    drawInTagCells(text);
+}
+
+void StepProgress::finish() {
+  const std::string time = timeShown ? stepTimeText(clock.elapsed()) : "";
+  const std::wstring behind = time.empty() ? L"" : nuv::unicode::wideFromUtf8(" " + time);
+  // The tag takes the indicator's cells when it stands beside the message; otherwise they are
+  // cleared first.
+  if (!drawn.empty() && !nuv::ConsoleLog::tagStaysOnTheRow(messageEnd + static_cast<long>(behind.size())))
+    drawInTagCells(std::wstring(tagWidth, L' '));
+  if (!behind.empty())
+    nuv::Console::output(textFormat, behind.c_str());
+}
+
+void StepProgress::drawInTagCells(const std::wstring& text) {
+  nuv::ConsoleScreenBufferInfo state{};
+  // A terminal made narrower meanwhile, or a row no longer on the screen, is left alone.
+  if (!nuv::Console::getScreenBufferInfo(state) || !canWriteAgain(state) ||
+      !nuv::Console::setCursorPosition({resultColumn, row}))
+    return;
+  nuv::Console::output(textFormat, text.c_str());
+  drawn = text;
+  // A console that wraps at once has moved the cursor to the start of the next row, and at
+  // the bottom of its buffer moved every row up: the message's row is the one above.
+  if (nuv::Console::getScreenBufferInfo(state) && state.cursorPosition.y != row)
+    row = state.cursorPosition.y - 1;
+  nuv::Console::setCursorPosition({messageEnd, row});
+}
+
+} // namespace nuv_host
