@@ -113,12 +113,6 @@ int run(const std::vector<std::string>& arguments) {
   }
   if (what == "wait-for-file")
     return waitForFile(arguments.at(1));
-  if (what == "ignore-terminate") {
-    ignoreSignal(SIGTERM);
-    writeProcessIds(arguments.at(1), {ownProcessId()});
-    waitFor(60000);
-    return 0;
-  }
   if (what == "leave-child") {
     const long child = startAgain({"wait", "60000"}, false);
     writeProcessIds(arguments.at(1), {ownProcessId(), child});

@@ -172,29 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                                shownLines(0, 100, (1 << 20) - 1)}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-class KeptOutput : public ::testing::TestWithParam<KeptCase> {};
+// The rules of what is kept are the step's own (tests/host/step); here the kept start and end
+// read back from the spool's file, ten lines of ten bytes: "line 0 abc" to "line 9 abc".
+TEST(Run, ShowsTheStartAndTheEndItKeptInWholeLinesAndSaysWhatItLeftOut) {
+  const HostRun run = runHost(runCommand({"--keep-output", "39"}, "Kept", {"write-lines", "10", "9", "1"}));
 
-// Ten lines of ten bytes: "line 0 abc" to "line 9 abc", each with its line end.
-TEST_P(KeptOutput, IsWholeLinesFromTheStartAndTheEndAndSaysWhatWasLeftOut) {
-  const HostRun run = runHost(runCommand(GetParam().options, "Kept", {"write-lines", "10", "9", "1"}));
-
-  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + GetParam().shown + "\n");
+  // A line cut at either end is left out whole.
+  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + shownLines(0, 1, 9) + leftOut(7, 70) + shownLines(8, 10, 9) + "\n");
   EXPECT_EQ(run.exitCode, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeptOutput,
-    ::testing::Values(KeptCase{"AllOfIt", {"--keep-output", "100"}, shownLines(0, 10, 9)},
-                      // Twenty bytes of the start, twenty of the end.
-                      KeptCase{"LinesThatFitExactly", {"--keep-output", "40"},
-                               shownLines(0, 2, 9) + leftOut(6, 60) + shownLines(8, 10, 9)},
-                      // A line cut at either end is left out whole.
-                      KeptCase{"LinesCutAtTheStart", {"--keep-output", "39"},
-                               shownLines(0, 1, 9) + leftOut(7, 70) + shownLines(8, 10, 9)},
-                      KeptCase{"LinesCutAtTheEnd", {"--keep-output", "38"},
-                               shownLines(0, 1, 9) + leftOut(8, 80) + shownLines(9, 10, 9)},
-                      KeptCase{"Nothing", {"--keep-output", "0"}, leftOut(10, 100)}),
-    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, ShowsALineLongerThanAPartInPartsLosingNothing) {
   const std::size_t length = 3 * (1 << 20) + 5;
@@ -217,15 +203,6 @@ TEST(Run, ShowsNoEmptyRowForALineEndAtTheEndOfAPart) {
                                 test_command::lineText(1, part) + "\n")
       << "output of " << run.output.size() << " bytes, " << std::count(run.output.begin(), run.output.end(), '\n')
       << " line ends";
-}
-
-TEST(Run, KeepsTheStartAndTheEndOfALineLongerThanEitherPart) {
-  const HostRun run = runHost(runCommand({"--keep-output", "20"}, "Kept", {"write-lines", "1", "49", "1"}));
-
-  // Ten bytes of the start; of the eleven of the end, all but the one before them.
-  const std::string line = test_command::lineText(0, 49);
-  EXPECT_EQ(run.output, "Kept" + spaces(52) + fail + "\n" + line.substr(0, 10) + leftOut(0, 30) + "\n" +
-                            line.substr(40) + "\n");
 }
 
 // --- The time a step took ----------------------------------------------------------------
@@ -325,9 +302,10 @@ TEST_P(RunTimedOut, EndsTheCommandAndWhatItStartedAndExitsWith124) {
     EXPECT_TRUE(isGone(id)) << "process " << id << " is still there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunTimedOut,
-                         ::testing::Values(TimeoutCase{"ACommandThatIgnoresSigterm", "ignore-terminate", 1},
-                                           TimeoutCase{"ACommandThatLeavesAChild", "leave-child", 2}),
+// What a process shows: its whole group ended at the limit. The grace before the kill, and the
+// limit's other rules, are the step's own (tests/host/step); a command that ignores the request
+// to end is ended after the grace in HostRunTest.Unix.cpp.
+INSTANTIATE_TEST_SUITE_P(Cases, RunTimedOut, ::testing::Values(TimeoutCase{"ACommandThatLeavesAChild", "leave-child", 2}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Run, StopsReadingSoonAfterTheCommandWhenAProcessItStartedHoldsTheOutput) {
