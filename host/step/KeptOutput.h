@@ -58,17 +58,33 @@ public:
   /// To keep at most `kept` bytes.
   explicit KeptOutput(std::uint64_t kept);
 
-  /// Takes note of the output's next bytes, each of which goes through here once, kept or not.
-  void append(const char* bytes, std::size_t size);
-  /// Where the first of the next `size` bytes to keep go, and how many of them go there; a
-  /// size of 0 when no more are kept.
-  FileRange nextPlace(std::size_t size) const;
-  /// The bytes were written where nextPlace said.
-  void placed(const char* bytes, std::size_t size);
-  /// A write where nextPlace said failed. While the ring still grows and its file is full, it
-  /// keeps what it has and the write goes again at its start: true then. Otherwise no more
-  /// bytes are kept.
-  bool placeFailed(bool fileFull);
+  /// Takes the output's next bytes, each of which comes through here once, and has `write`
+  /// place those it keeps: write(offset, bytes, size) returns 0, or the system's error for a
+  /// write that failed, which `isFull` tells is of a file that can grow no more. While the ring
+  /// still grows and its file is full, it keeps what it has and the bytes go again at its
+  /// start; after any other failure no more bytes are kept. Returns the first error, or 0.
+  template <typename Write, typename IsFull>
+  long take(const char* bytes, std::size_t size, Write&& write, IsFull&& isFull) {
+    append(bytes, size);
+    long firstError = 0;
+    while (size > 0) {
+      const FileRange place = nextPlace(size);
+      if (place.size == 0)
+        break;
+      const auto taken = static_cast<std::size_t>(place.size);
+      if (const long error = write(place.offset, bytes, taken)) {
+        if (firstError == 0)
+          firstError = error;
+        if (!placeFailed(isFull(error)))
+          break;
+        continue;
+      }
+      placed(bytes, taken);
+      bytes += taken;
+      size -= taken;
+    }
+    return firstError;
+  }
 
   /// The ring's ranges in the order its bytes came, once it has wrapped: what RingLines scans
   /// before shown(); empty until then.
@@ -77,6 +93,15 @@ public:
   ShownOutput shown(const RingLines& ring) const;
 
 private:
+  void append(const char* bytes, std::size_t size);
+  /// Where the first of the next `size` bytes to keep go, and how many of them go there; a
+  /// size of 0 when no more are kept.
+  FileRange nextPlace(std::size_t size) const;
+  /// The bytes were written where nextPlace said.
+  void placed(const char* bytes, std::size_t size);
+  /// A write where nextPlace said failed: true when the ring kept what it had and the write goes
+  /// again at its start.
+  bool placeFailed(bool fileFull);
   bool ringHasWrapped() const { return placedBytes > startSize + ringSize; }
 
   const std::uint64_t startSize;

@@ -8,23 +8,14 @@ namespace nuv_host {
 OutputSpool::OutputSpool(std::uint64_t keptBytes) : kept(keptBytes) {}
 
 void OutputSpool::take(const char* bytes, std::size_t size) {
-  kept.append(bytes, size);
-  while (size > 0) {
-    const FileRange place = kept.nextPlace(size);
-    if (place.size == 0)
-      return;
-    const auto taken = static_cast<std::size_t>(place.size);
-    if (const long error = file.writeAt(place.offset, bytes, taken)) {
-      if (firstFailure == 0)
-        firstFailure = error;
-      if (!kept.placeFailed(nuv::platform::ScratchFile::isFull(error)))
-        return;
-      continue; // The same bytes again, at the ring's start.
-    }
-    kept.placed(bytes, taken);
-    bytes += taken;
-    size -= taken;
-  }
+  const long error = kept.take(
+      bytes, size,
+      [this](std::uint64_t offset, const char* placed, std::size_t placedSize) {
+        return file.writeAt(offset, placed, placedSize);
+      },
+      nuv::platform::ScratchFile::isFull);
+  if (firstFailure == 0)
+    firstFailure = error;
 }
 
 ByteSource OutputSpool::rangesOf(std::vector<FileRange> ranges) {

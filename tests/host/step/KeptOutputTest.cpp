@@ -40,24 +40,19 @@ public:
 
 private:
   void takePiece(const char* bytes, std::size_t size) {
-    keptOutput.append(bytes, size);
-    while (size > 0) {
-      const FileRange place = keptOutput.nextPlace(size);
-      if (place.size == 0)
-        return;
-      const auto taken = static_cast<std::size_t>(place.size);
-      if (place.offset + taken > room) {
-        if (!keptOutput.placeFailed(true))
-          return;
-        continue;
-      }
-      file.resize(std::max<std::size_t>(file.size(), place.offset + taken));
-      file.replace(place.offset, taken, bytes, taken);
-      keptOutput.placed(bytes, taken);
-      bytes += taken;
-      size -= taken;
-    }
+    keptOutput.take(
+        bytes, size,
+        [this](std::uint64_t offset, const char* placed, std::size_t placedSize) -> long {
+          if (offset + placedSize > room)
+            return fullError;
+          file.resize(std::max<std::size_t>(file.size(), offset + placedSize));
+          file.replace(offset, placedSize, placed, placedSize);
+          return 0;
+        },
+        [](long error) { return error == fullError; });
   }
+
+  static constexpr long fullError = 28;
 
   std::string read(const std::vector<FileRange>& ranges) const {
     std::string text;

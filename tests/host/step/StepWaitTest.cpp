@@ -40,6 +40,34 @@ struct Script {
   int signal = 0;
   /// When the host's standard output loses its reader.
   milliseconds hangUpAt = never;
+
+  Script& exiting(milliseconds at, long withStatus = 0) {
+    exitsAt = at;
+    status = withStatus;
+    return *this;
+  }
+  Script& ignoringRequests() {
+    endsWhenAskedAfter = never;
+    return *this;
+  }
+  Script& signalling(milliseconds at, int which) {
+    signalAt = at;
+    signal = which;
+    return *this;
+  }
+  Script& holdingOutput(milliseconds heldFor) {
+    outputHeldFor = heldFor;
+    return *this;
+  }
+  Script& interrupted(long withStatus, milliseconds after) {
+    statusAfterInterrupt = withStatus;
+    endsWhenInterruptedAfter = after;
+    return *this;
+  }
+  Script& hangingUp(milliseconds at) {
+    hangUpAt = at;
+    return *this;
+  }
 };
 
 /// A command that does what its script says as the fake clock, which its waits move, passes.
@@ -157,6 +185,9 @@ struct Waited {
   StepEnd end;
   std::vector<std::string> calls;
   milliseconds over; ///< When the step was over.
+  int waits;
+  milliseconds longestWait;
+  int shown; ///< How many times the time so far was shown.
 };
 
 Waited waitFor(const Script& script, std::optional<milliseconds> limit = std::nullopt, bool redraws = false,
@@ -168,7 +199,7 @@ Waited waitFor(const Script& script, std::optional<milliseconds> limit = std::nu
   if (limit)
     timeLimit = TimeLimit{*limit, "limit"};
   const StepEnd end = nuv_host::waitForStep(command, view, [&command] { return command.now(); }, timeLimit);
-  return {end, command.calls, command.elapsed()};
+  return {end, command.calls, command.elapsed(), command.waits, command.longestWait, view.shown};
 }
 
 using Calls = std::vector<std::string>;
@@ -199,123 +230,74 @@ TEST_P(StepWaitCases, DrivesTheCommandAsTheRulesSay) {
   EXPECT_EQ(waited.end.outputStillHeld, c.outputStillHeld);
 }
 
-Script exitsAt(milliseconds at, long status = 0) {
-  Script script;
-  script.exitsAt = at;
-  script.status = status;
-  return script;
-}
-
-Script ignoringRequests(Script script) {
-  script.endsWhenAskedAfter = never;
-  return script;
-}
-
-Script withSignal(Script script, milliseconds at, int signal) {
-  script.signalAt = at;
-  script.signal = signal;
-  return script;
-}
-
-Script holdingOutput(Script script, milliseconds heldFor) {
-  script.outputHeldFor = heldFor;
-  return script;
-}
-
-Script interruptedWith(Script script, long status, milliseconds after) {
-  script.statusAfterInterrupt = status;
-  script.endsWhenInterruptedAfter = after;
-  return script;
-}
-
-Script hangingUpAt(Script script, milliseconds at) {
-  script.hangUpAt = at;
-  return script;
-}
-
 using ms = milliseconds;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepWaitCases,
     ::testing::Values(
-        WaitCase{"AQuickCommandIsLeftAlone", exitsAt(ms(30)), std::nullopt, Intervention::None, {}, ms(30), 0},
-        WaitCase{"ACommandThatFailsIsLeftAlone", exitsAt(ms(5000), 3), std::nullopt, Intervention::None, {}, ms(5000),
+        WaitCase{"AQuickCommandIsLeftAlone", Script().exiting(ms(30)), std::nullopt, Intervention::None, {}, ms(30), 0},
+        WaitCase{"ACommandThatFailsIsLeftAlone", Script().exiting(ms(5000), 3), std::nullopt, Intervention::None, {}, ms(5000),
                  3},
-        WaitCase{"ACommandWithinItsLimitIsLeftAlone", exitsAt(ms(1999)), ms(2000), Intervention::None, {}, ms(1999), 0},
-        WaitCase{"PastItsLimitItIsAskedToEnd", exitsAt(never), ms(2000), Intervention::TimedOut, {"askToEnd @2000"},
+        WaitCase{"ACommandWithinItsLimitIsLeftAlone", Script().exiting(ms(1999)), ms(2000), Intervention::None, {}, ms(1999), 0},
+        WaitCase{"PastItsLimitItIsAskedToEnd", Script(), ms(2000), Intervention::TimedOut, {"askToEnd @2000"},
                  ms(2100), 128 + SIGTERM},
-        WaitCase{"PastItsLimitAndTheGraceItIsEnded", ignoringRequests(exitsAt(never)), ms(2000), Intervention::TimedOut,
+        WaitCase{"PastItsLimitAndTheGraceItIsEnded", Script().ignoringRequests(), ms(2000), Intervention::TimedOut,
                  {"askToEnd @2000", "endAll @4000"}, ms(4000), 128 + SIGKILL},
-        WaitCase{"ASignalToTheHostIsPassedOnAndEndsIt", withSignal(exitsAt(never), ms(700), SIGTERM), std::nullopt,
+        WaitCase{"ASignalToTheHostIsPassedOnAndEndsIt", Script().signalling(ms(700), SIGTERM), std::nullopt,
                  Intervention::HostSignalled, {"passOn " + std::to_string(SIGTERM) + " @700"}, ms(800),
                  128 + SIGTERM},
         WaitCase{"ASignalToTheHostThatTheCommandIgnoresIsFollowedByAKill",
-                 withSignal(ignoringRequests(exitsAt(never)), ms(700), SIGQUIT), std::nullopt,
+                 Script().ignoringRequests().signalling(ms(700), SIGQUIT), std::nullopt,
                  Intervention::HostSignalled, {"passOn " + std::to_string(SIGQUIT) + " @700", "endAll @2700"},
                  ms(2700), 128 + SIGKILL},
         WaitCase{"AnInterruptIsPassedOnAndTheCommandDecides",
-                 interruptedWith(withSignal(exitsAt(never), ms(500), SIGINT), 0, ms(50)), std::nullopt,
+                 Script().signalling(ms(500), SIGINT).interrupted(0, ms(50)), std::nullopt,
                  Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @500"}, ms(550), 0},
         WaitCase{"AnInterruptedCommandIsWaitedForAsLongAsItTakes",
-                 interruptedWith(withSignal(exitsAt(never), ms(500), SIGINT), 130, ms(60000)), std::nullopt,
+                 Script().signalling(ms(500), SIGINT).interrupted(130, ms(60000)), std::nullopt,
                  Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @500"}, ms(60500), 130},
-        WaitCase{"OutputHeldByAProcessItStartedIsReadForTheGraceOnly", holdingOutput(exitsAt(ms(300)), never),
+        WaitCase{"OutputHeldByAProcessItStartedIsReadForTheGraceOnly", Script().exiting(ms(300)).holdingOutput(never),
                  std::nullopt, Intervention::None, {}, ms(1300), 0, true},
-        WaitCase{"OutputHeldBrieflyIsReadToItsEnd", holdingOutput(exitsAt(ms(300)), ms(999)), std::nullopt,
+        WaitCase{"OutputHeldBrieflyIsReadToItsEnd", Script().exiting(ms(300)).holdingOutput(ms(999)), std::nullopt,
                  Intervention::None, {}, ms(1299), 0},
         WaitCase{"AnInterruptEndsTheWaitForHeldOutputAtOnce",
-                 withSignal(holdingOutput(exitsAt(ms(300)), never), ms(600), SIGINT), std::nullopt,
+                 Script().exiting(ms(300)).holdingOutput(never).signalling(ms(600), SIGINT), std::nullopt,
                  Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @600"}, ms(600), 0, true},
-        WaitCase{"StandardOutputLosingItsReaderEndsTheCommand", hangingUpAt(exitsAt(never), ms(400)), std::nullopt,
+        WaitCase{"StandardOutputLosingItsReaderEndsTheCommand", Script().hangingUp(ms(400)), std::nullopt,
                  Intervention::OutputGone, {"askToEnd @400"}, ms(500), 128 + SIGTERM},
         WaitCase{"TheLimitOutweighsASignalThatCameDuringTheGrace",
-                 withSignal(ignoringRequests(exitsAt(never)), ms(2500), SIGTERM), ms(2000), Intervention::TimedOut,
+                 Script().ignoringRequests().signalling(ms(2500), SIGTERM), ms(2000), Intervention::TimedOut,
                  {"askToEnd @2000", "passOn " + std::to_string(SIGTERM) + " @2500", "endAll @4000"}, ms(4000),
                  128 + SIGKILL},
         WaitCase{"AProcessLeftAfterTheLimitIsEndedAfterTheGrace",
-                 holdingOutput(ignoringRequests(exitsAt(ms(3000))), never), ms(2000), Intervention::TimedOut,
+                 Script().exiting(ms(3000)).ignoringRequests().holdingOutput(never), ms(2000), Intervention::TimedOut,
                  {"askToEnd @2000", "endAll @4000"}, ms(4000), 0, true}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(StepWait, AFailedWriteToStandardOutputEndsTheCommandAsALostReaderDoes) {
-  const Waited waited = waitFor(exitsAt(never), std::nullopt, true, ms(800));
+  const Waited waited = waitFor(Script(), std::nullopt, true, ms(800));
 
   EXPECT_EQ(waited.calls, (Calls{"askToEnd @1000"})) << "the failure is seen at the next redraw";
   EXPECT_EQ(waited.end.intervention, Intervention::OutputGone);
 }
 
 TEST(StepWait, RedrawsFourTimesASecondWhileTheCommandRunsAndNeverAfter) {
-  FakeCommand command(exitsAt(ms(1100)));
-  FakeView view(true);
-  view.command = &command;
+  const Waited waited = waitFor(Script().exiting(ms(1100)), std::nullopt, true);
 
-  nuv_host::waitForStep(command, view, [&command] { return command.now(); }, std::nullopt);
-
-  EXPECT_EQ(view.shown, 4) << "at 250, 500, 750 and 1000 ms";
-  EXPECT_EQ(command.longestWait, nuv_host::redrawInterval);
+  EXPECT_EQ(waited.shown, 4) << "at 250, 500, 750 and 1000 ms";
+  EXPECT_EQ(waited.longestWait, nuv_host::redrawInterval);
 }
 
 TEST(StepWait, WithoutRedrawsWakesOnlyWhenSomethingHappens) {
-  FakeCommand command(exitsAt(ms(90000)));
-  FakeView view(false);
-  view.command = &command;
-
-  nuv_host::waitForStep(command, view, [&command] { return command.now(); }, std::nullopt);
-
-  EXPECT_EQ(command.waits, 1);
+  EXPECT_EQ(waitFor(Script().exiting(ms(90000))).waits, 1);
 }
 
 TEST(StepWait, WakesForTheLimitAndTheGraceWithoutRedraws) {
-  FakeCommand command(ignoringRequests(exitsAt(never)));
-  FakeView view(false);
-  view.command = &command;
+  const Waited waited = waitFor(Script().ignoringRequests(), ms(5000));
 
-  const StepEnd end =
-      nuv_host::waitForStep(command, view, [&command] { return command.now(); }, TimeLimit{ms(5000), "5 s"});
-
-  EXPECT_EQ(end.intervention, Intervention::TimedOut);
-  EXPECT_EQ(command.calls, (Calls{"askToEnd @5000", "endAll @7000"}));
-  EXPECT_LE(command.waits, 3);
+  EXPECT_EQ(waited.end.intervention, Intervention::TimedOut);
+  EXPECT_EQ(waited.calls, (Calls{"askToEnd @5000", "endAll @7000"}));
+  EXPECT_LE(waited.waits, 3);
 }
 
 } // namespace
