@@ -37,7 +37,7 @@ public:
   void end();
 
   /// Writes the host's own text (--help, --version) to standard output: 0, else the error,
-  /// noted as outputRefused notes it.
+  /// whose cause is reported as for the log's text.
   long print(const std::string& text);
 
   /// Whether standard output can take the log's text now, reporting what keeps it from doing so
@@ -46,10 +46,6 @@ public:
   /// Whether standard output has gone: a write to it failed, or its reader went away, which a
   /// wait that saw it says (`hungUp`). Reports nothing.
   bool outputGone(bool hungUp);
-
-  /// Notes a write to standard output that failed with the system's error code, and reports
-  /// its cause, once; a reader that has gone is not reported.
-  void outputRefused(long error);
 
   /// A write to standard output failed.
   bool outputFailed() const { return outputFailure; }
@@ -65,6 +61,9 @@ private:
   void endLogRow();
   /// Checks what the log wrote; false, with the cause reported, when a write failed.
   bool outputWorks();
+  /// Notes a write to standard output that failed with the system's error code, and reports
+  /// its cause, once; a reader that has gone is not reported.
+  void outputRefused(long error);
   void write(const std::string& text);
 
   const bool reportsShareTheOutput;

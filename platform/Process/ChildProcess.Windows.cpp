@@ -93,8 +93,8 @@ struct ChildProcess::State {
     }
   }
 
-  /// Starts a read of the output unless one is under way; true when it finished at once,
-  /// its bytes taken in.
+  /// Starts a read of the output unless one is under way; true when it finished at once, its
+  /// bytes taken in or the output found ended.
   bool startRead(OutputSink& sink) {
     if (!output.isOpen() || readPending)
       return false;
@@ -105,11 +105,12 @@ struct ChildProcess::State {
       sink.take(chunk, count);
       return true;
     }
-    if (GetLastError() == ERROR_IO_PENDING)
+    if (GetLastError() == ERROR_IO_PENDING) {
       readPending = true;
-    else
-      output.close(); // ERROR_BROKEN_PIPE: every writer has closed it.
-    return false;
+      return false;
+    }
+    output.close(); // ERROR_BROKEN_PIPE: every writer has closed it.
+    return true;
   }
 
   /// Takes in a read that has finished.
@@ -182,8 +183,8 @@ std::variant<ChildProcess, StartFailure> ChildProcess::start(const std::vector<s
 
 ChildActivity ChildProcess::wait(std::chrono::milliseconds longest, SignalWatch& signals, OutputSink& sink) {
   State& s = *state;
-  // Output that was there at once is taken in without waiting, so that a command that writes
-  // without a pause still lets the program see what else happens.
+  // Output that was there at once, or its end, is taken in without waiting, so that a command
+  // that writes without a pause still lets the program see what else happens.
   const bool outputTaken = s.startRead(sink);
   HANDLE waited[3];
   DWORD count = 0;
@@ -194,12 +195,15 @@ ChildActivity ChildProcess::wait(std::chrono::milliseconds longest, SignalWatch&
     waited[count++] = s.process.get();
   WaitForMultipleObjects(count, waited, FALSE, outputTaken ? 0 : static_cast<DWORD>(longest.count()));
 
-  ChildActivity activity;
-  if (signals.state().takeInterrupt())
-    activity.signal = SIGINT;
+  // The interrupt is taken after the command is looked at: the console gives it to the program
+  // and to the command each on a thread of its own, so it may reach the program just before the
+  // command ends of it, and it must then be seen with that end, not after the step is over.
   if (s.readPending)
     s.finishRead(sink);
   s.followProcess();
+  ChildActivity activity;
+  if (signals.state().takeInterrupt())
+    activity.signal = SIGINT;
   activity.exited = s.exited;
   activity.outputEnded = !s.output.isOpen();
   return activity;

@@ -22,12 +22,19 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds never{std::chrono::hours(1000)};
 
+// The signals as POSIX numbers them, which the wait passes on as they come; Windows has only
+// the interrupt.
+constexpr int interruptSignal = SIGINT;
+constexpr int quitSignal = 3;
+constexpr int killSignal = 9;
+constexpr int terminateSignal = 15;
+
 /// What the command does, on the clock from the step's start.
 struct Script {
   /// When it exits by itself, with status 0 unless `status` says otherwise.
   milliseconds exitsAt = never;
   long status = 0;
-  /// When asked to end (SIGTERM, or a signal passed on that ends a process), how long it takes
+  /// When asked to end (terminateSignal, or a signal passed on that ends a process), how long it takes
   /// to; `never` when it ignores the request and only a kill ends it.
   milliseconds endsWhenAskedAfter = milliseconds(100);
   /// When an interrupt is passed on, how long it takes to end, with `statusAfterInterrupt`.
@@ -115,13 +122,13 @@ public:
   }
   void askToEnd() override {
     note("askToEnd");
-    endAfter(script.endsWhenAskedAfter, 128 + SIGTERM);
+    endAfter(script.endsWhenAskedAfter, 128 + terminateSignal);
   }
   void endAll() override {
     note("endAll");
     killed = true;
     changedNow = true;
-    endAfter(milliseconds(0), 128 + SIGKILL);
+    endAfter(milliseconds(0), 128 + killSignal);
   }
   bool anyProcessLeft() const override { return clock < exitAt || clock < outputEndAt(); }
   nuv::platform::ProcessExit exit() const override { return {false, exitStatus}; }
@@ -240,35 +247,35 @@ INSTANTIATE_TEST_SUITE_P(
                  3},
         WaitCase{"ACommandWithinItsLimitIsLeftAlone", Script().exiting(ms(1999)), ms(2000), Intervention::None, {}, ms(1999), 0},
         WaitCase{"PastItsLimitItIsAskedToEnd", Script(), ms(2000), Intervention::TimedOut, {"askToEnd @2000"},
-                 ms(2100), 128 + SIGTERM},
+                 ms(2100), 128 + terminateSignal},
         WaitCase{"PastItsLimitAndTheGraceItIsEnded", Script().ignoringRequests(), ms(2000), Intervention::TimedOut,
-                 {"askToEnd @2000", "endAll @4000"}, ms(4000), 128 + SIGKILL},
-        WaitCase{"ASignalToTheHostIsPassedOnAndEndsIt", Script().signalling(ms(700), SIGTERM), std::nullopt,
-                 Intervention::HostSignalled, {"passOn " + std::to_string(SIGTERM) + " @700"}, ms(800),
-                 128 + SIGTERM},
+                 {"askToEnd @2000", "endAll @4000"}, ms(4000), 128 + killSignal},
+        WaitCase{"ASignalToTheHostIsPassedOnAndEndsIt", Script().signalling(ms(700), terminateSignal), std::nullopt,
+                 Intervention::HostSignalled, {"passOn " + std::to_string(terminateSignal) + " @700"}, ms(800),
+                 128 + terminateSignal},
         WaitCase{"ASignalToTheHostThatTheCommandIgnoresIsFollowedByAKill",
-                 Script().ignoringRequests().signalling(ms(700), SIGQUIT), std::nullopt,
-                 Intervention::HostSignalled, {"passOn " + std::to_string(SIGQUIT) + " @700", "endAll @2700"},
-                 ms(2700), 128 + SIGKILL},
+                 Script().ignoringRequests().signalling(ms(700), quitSignal), std::nullopt,
+                 Intervention::HostSignalled, {"passOn " + std::to_string(quitSignal) + " @700", "endAll @2700"},
+                 ms(2700), 128 + killSignal},
         WaitCase{"AnInterruptIsPassedOnAndTheCommandDecides",
-                 Script().signalling(ms(500), SIGINT).interrupted(0, ms(50)), std::nullopt,
-                 Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @500"}, ms(550), 0},
+                 Script().signalling(ms(500), interruptSignal).interrupted(0, ms(50)), std::nullopt,
+                 Intervention::Interrupted, {"passOn " + std::to_string(interruptSignal) + " @500"}, ms(550), 0},
         WaitCase{"AnInterruptedCommandIsWaitedForAsLongAsItTakes",
-                 Script().signalling(ms(500), SIGINT).interrupted(130, ms(60000)), std::nullopt,
-                 Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @500"}, ms(60500), 130},
+                 Script().signalling(ms(500), interruptSignal).interrupted(130, ms(60000)), std::nullopt,
+                 Intervention::Interrupted, {"passOn " + std::to_string(interruptSignal) + " @500"}, ms(60500), 130},
         WaitCase{"OutputHeldByAProcessItStartedIsReadForTheGraceOnly", Script().exiting(ms(300)).holdingOutput(never),
                  std::nullopt, Intervention::None, {}, ms(1300), 0, true},
         WaitCase{"OutputHeldBrieflyIsReadToItsEnd", Script().exiting(ms(300)).holdingOutput(ms(999)), std::nullopt,
                  Intervention::None, {}, ms(1299), 0},
         WaitCase{"AnInterruptEndsTheWaitForHeldOutputAtOnce",
-                 Script().exiting(ms(300)).holdingOutput(never).signalling(ms(600), SIGINT), std::nullopt,
-                 Intervention::Interrupted, {"passOn " + std::to_string(SIGINT) + " @600"}, ms(600), 0, true},
+                 Script().exiting(ms(300)).holdingOutput(never).signalling(ms(600), interruptSignal), std::nullopt,
+                 Intervention::Interrupted, {"passOn " + std::to_string(interruptSignal) + " @600"}, ms(600), 0, true},
         WaitCase{"StandardOutputLosingItsReaderEndsTheCommand", Script().hangingUp(ms(400)), std::nullopt,
-                 Intervention::OutputGone, {"askToEnd @400"}, ms(500), 128 + SIGTERM},
+                 Intervention::OutputGone, {"askToEnd @400"}, ms(500), 128 + terminateSignal},
         WaitCase{"TheLimitOutweighsASignalThatCameDuringTheGrace",
-                 Script().ignoringRequests().signalling(ms(2500), SIGTERM), ms(2000), Intervention::TimedOut,
-                 {"askToEnd @2000", "passOn " + std::to_string(SIGTERM) + " @2500", "endAll @4000"}, ms(4000),
-                 128 + SIGKILL},
+                 Script().ignoringRequests().signalling(ms(2500), terminateSignal), ms(2000), Intervention::TimedOut,
+                 {"askToEnd @2000", "passOn " + std::to_string(terminateSignal) + " @2500", "endAll @4000"}, ms(4000),
+                 128 + killSignal},
         WaitCase{"AProcessLeftAfterTheLimitIsEndedAfterTheGrace",
                  Script().exiting(ms(3000)).ignoringRequests().holdingOutput(never), ms(2000), Intervention::TimedOut,
                  {"askToEnd @2000", "endAll @4000"}, ms(4000), 0, true}),
