@@ -1,19 +1,20 @@
-// The console: each operation goes to the backend for standard output by one of three routes,
-// chosen by where it is called (run):
+// The console: each operation reaches the backend for standard output by one of three routes,
+// chosen where it is called (run):
 //
-//   in a log event whose backend has begun   straight to that backend, its thread holding the
-//   the event (nearly every call)            output lock already: inline where the backend
-//                                            writes bytes (ByteConsole), else through its table
-//                                            of functions (a Windows console)
-//   in a log event, before any call of it    runFirstInEvent: begins the backend's event, then
-//   reached the backend                      as above
-//   outside a log event                      runLocked: holds the output lock for the call and
-//                                            writes out before it returns
+//   in a log event whose backend began its     straight to the backend, the thread holding the
+//   event with it (nearly every call)          output lock already: inline where the backend
+//                                              writes bytes (ByteConsole), else through its
+//                                              table of functions (a Windows console)
+//   in a log event that began before there     runFirstInEvent: makes the backend and begins
+//   was a backend (the process's first)        its event, then as above
+//   outside a log event                        runLocked: holds the output lock for the call,
+//                                              makes the backend if there is none, and writes
+//                                              out before it returns
 //
-// The last two make the backend when there is none yet; the operation that makes it is the
-// process's first, whose leading row break is the backend's first row break. Console::output
-// looks at its format once (kindOf): a line break and a "%s" text go to the backend as they
-// are, any other format through the formatter.
+// The operation that makes the backend is the process's first: a row break that begins it is
+// the backend's first row break (writeFirstRowBreak). Console::output looks at its format once
+// (kindOf): a line break and a "%s" text go to the backend as they are, any other format
+// through the formatter.
 #include "nuv/Console.h"
 
 #include "ByteConsole.h"
@@ -99,10 +100,13 @@ template <typename Operation, typename Begin>
 // take the operation, a small lambda, by value, in registers: the calls on the direct route then
 // keep no stack slot for it.
 
+/// The first console call of a log event that began before there was a backend: the
+/// process's first, or one after there was no memory for it.
 template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation operation) {
   return runOnBackend(operation, [](ConsoleBackend&) { beginEvent(console()); });
 }
 
+/// A call made outside a log event: with the output locked, written out before it returns.
 template <typename Operation> [[gnu::noinline]] bool runLocked(Operation operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   ConsoleBackend* used = nullptr;
@@ -130,6 +134,7 @@ template <typename Operation> [[gnu::always_inline]] inline bool run(Operation&&
   backend.write(text);
 }
 
+/// The row break the module writes before every message.
 template <typename Backend, typename First>
 [[gnu::always_inline]] inline bool writeLineBreak(Backend& backend, First) {
   if constexpr (First::value)
