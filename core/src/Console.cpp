@@ -1,3 +1,20 @@
+// The console: each operation reaches the backend for standard output by one of three routes,
+// chosen where it is called (run):
+//
+//   in a log event whose backend began its     straight to the backend, the thread holding the
+//   event with it (nearly every call)          output lock already: inline where the backend
+//                                              writes bytes (ByteConsole), else through its
+//                                              table of functions (a Windows console)
+//   in a log event that began before there     runFirstInEvent: makes the backend and begins
+//   was a backend (the process's first)        its event, then as above
+//   outside a log event                        runLocked: holds the output lock for the call,
+//                                              makes the backend if there is none, and writes
+//                                              out before it returns
+//
+// The operation that makes the backend is the process's first: a row break that begins it is
+// the backend's first row break (writeFirstRowBreak). Console::output looks at its format once
+// (kindOf): a line break and a "%s" text go to the backend as they are, any other format
+// through the formatter.
 #include "nuv/Console.h"
 
 #include "ByteConsole.h"
@@ -34,10 +51,19 @@ ConsoleState& console() {
   return *state;
 }
 
+/// The backend whose event the log event under way has begun, and the same as one that writes
+/// bytes, should it be one; null outside a log event and until a console call in it reached the
+/// backend. Only the dispatching thread uses it. Constant: ready before any code runs.
+struct EventBackend {
+  ConsoleBackend* backend = nullptr;
+  ByteConsole* bytes = nullptr;
+};
+EventBackend eventBackend;
+
 /// Tells a console operation whether it is the process's first, made before the backend
-/// existed: only the first output renders its leading row break as the first of the process.
-/// A type, so that every later call is compiled without the question.
+/// existed. A type, so that every later call is compiled without the question.
 template <bool First> using FirstOperation = std::bool_constant<First>;
+using LaterOperation = FirstOperation<false>;
 
 /// Makes the backend at the process's first console operation, or at one after there was no
 /// memory for it; null when there is none still.
@@ -49,6 +75,11 @@ template <bool First> using FirstOperation = std::bool_constant<First>;
   return state.backend.get();
 }
 
+void beginEvent(const ConsoleState& state) {
+  state.backend->beginEvent();
+  eventBackend = {state.backend.get(), state.bytes};
+}
+
 /// Runs the operation on the backend after `begin`, the backend made first when there is none
 /// yet, and the operation then run as the first.
 template <typename Operation, typename Begin>
@@ -56,7 +87,7 @@ template <typename Operation, typename Begin>
   ConsoleState& state = console();
   if (ConsoleBackend* backend = state.backend.get()) {
     begin(*backend);
-    return operation(*backend, FirstOperation<false>{});
+    return operation(*backend, LaterOperation{});
   }
   ConsoleBackend* backend = makeBackend(state);
   if (backend == nullptr)
@@ -65,26 +96,17 @@ template <typename Operation, typename Begin>
   return operation(*backend, FirstOperation<true>{});
 }
 
-// A console call made in a dispatch whose event has begun goes straight to the backend: its
-// thread holds the output lock, and the backend writes out at the end of a coloured run and
-// of the event. Every other call takes one of the two ways below, out of line, so that the
-// calls of an event under way carry none of it. Both take the operation, a small lambda, by
-// value, in registers: the calls on the direct way then keep no stack slot for it.
+// The two routes out of line, so that the calls of an event under way carry none of them. Both
+// take the operation, a small lambda, by value, in registers: the calls on the direct route then
+// keep no stack slot for it.
 
-/// Begins the backend's event for the dispatch under way.
-void beginEvent(const ConsoleState& state) {
-  state.backend->beginEvent();
-  detail::currentDispatch.backend = state.backend.get();
-  detail::currentDispatch.bytes = state.bytes;
-}
-
-/// The first console call of a dispatch that began before there was a backend (the process's
-/// first, or one after there was no memory for it) makes it and begins its event.
+/// The first console call of a log event that began before there was a backend: the
+/// process's first, or one after there was no memory for it.
 template <typename Operation> [[gnu::noinline]] bool runFirstInEvent(Operation operation) {
   return runOnBackend(operation, [](ConsoleBackend&) { beginEvent(console()); });
 }
 
-/// A call made outside a dispatch: with the output locked, written out before it returns.
+/// A call made outside a log event: with the output locked, written out before it returns.
 template <typename Operation> [[gnu::noinline]] bool runLocked(Operation operation) {
   const std::lock_guard<detail::TicketLock> lock(detail::outputLock());
   ConsoleBackend* used = nullptr;
@@ -92,49 +114,19 @@ template <typename Operation> [[gnu::noinline]] bool runLocked(Operation operati
   return used != nullptr && used->flush() && ok;
 }
 
-/// The backend of the event under way on this thread; null outside a dispatch or before its
-/// first console call.
-inline ConsoleBackend* eventBackend() {
-  return detail::dispatchingHere() ? detail::currentDispatch.backend : nullptr;
-}
-
-/// Makes a console call of the event under way on this thread, should there be one, on its
-/// backend as `Backend`: directly, without its table of functions, where it writes bytes.
-/// False when there is none.
-template <typename Operation> [[gnu::always_inline]] inline bool inEvent(Operation&& operation) {
+/// Runs a console operation, `operation(backend, first)`, by its route.
+template <typename Operation> [[gnu::always_inline]] inline bool run(Operation&& operation) {
   if (!detail::dispatchingHere())
-    return false;
-  if (ByteConsole* bytes = detail::currentDispatch.bytes)
-    operation(*bytes);
-  else if (ConsoleBackend* backend = detail::currentDispatch.backend)
-    operation(*backend);
-  else
-    return false;
-  return true;
-}
-
-/// Runs an operation for a call that eventBackend() found no backend for.
-template <typename Operation> [[gnu::always_inline]] inline bool runOutsideEvent(Operation&& operation) {
-  return detail::dispatchingHere() ? runFirstInEvent(operation) : runLocked(operation);
-}
-
-/// A text that needs formatting, or a format without "%"; out of line, so that the module's
-/// own formats, "%s" and "\n", keep a small frame.
-[[gnu::noinline]] void writeFormatted(ConsoleBackend& backend, const wchar_t* format, va_list args) {
-  if (const std::wstring_view text = detail::unformattedText(format, args); text.data() != nullptr) {
-    backend.write(text);
-    return;
-  }
-  detail::MessageBuffer buffer(&console().spare);
-  backend.write(detail::formatWide(buffer, format, args));
+    return runLocked(operation);
+  if (ByteConsole* bytes = eventBackend.bytes)
+    return operation(*bytes, LaterOperation{});
+  if (ConsoleBackend* backend = eventBackend.backend)
+    return operation(*backend, LaterOperation{});
+  return runFirstInEvent(operation);
 }
 
 /// The process's first output: its leading row break is the first row break of the process.
-[[gnu::noinline]] void writeFirst(ConsoleBackend& backend, const wchar_t* format, va_list args) {
-  detail::MessageBuffer buffer(&console().spare);
-  std::wstring_view text = detail::unformattedText(format, args);
-  if (text.data() == nullptr)
-    text = detail::formatWide(buffer, format, args);
+[[gnu::noinline]] void writeFirst(ConsoleBackend& backend, std::wstring_view text) {
   if (!text.empty() && text.front() == L'\n') {
     backend.writeFirstRowBreak();
     text.remove_prefix(1);
@@ -142,35 +134,37 @@ template <typename Operation> [[gnu::always_inline]] inline bool runOutsideEvent
   backend.write(text);
 }
 
-/// The format "\n", which the module writes before every message.
-inline bool isLineBreak(const wchar_t* format) {
-  return format != nullptr && format[0] == L'\n' && format[1] == L'\0';
-}
-
-/// The format "%s" alone, with which the module writes its texts.
-inline bool isText(const wchar_t* format) {
-  return format != nullptr && format[0] == L'%' && format[1] == L's' && format[2] == L'\0';
-}
-
-template <typename Backend>
-[[gnu::always_inline]] inline void write(Backend& backend, const wchar_t* format, va_list args) {
-  if (isText(format)) {
-    const wchar_t* const text = va_arg(args, const wchar_t*);
-    // A direct call for a backend that writes bytes, out of line: the caller's frame stays small.
-    backend.writeTerminated(text != nullptr ? text : detail::nullText);
-  } else if (isLineBreak(format)) {
-    backend.writeLineBreak();
-  } else {
-    writeFormatted(backend, format, args);
-  }
-}
-
-template <typename First>
-[[gnu::always_inline]] inline void write(ConsoleBackend& backend, const wchar_t* format, va_list args, First) {
+/// The row break the module writes before every message.
+template <typename Backend, typename First>
+[[gnu::always_inline]] inline bool writeLineBreak(Backend& backend, First) {
   if constexpr (First::value)
-    writeFirst(backend, format, args);
+    writeFirst(backend, L"\n");
   else
-    write(backend, format, args);
+    backend.writeLineBreak();
+  return true;
+}
+
+/// A "%s" text: a direct call for a backend that writes bytes, out of line, so that the
+/// caller's frame stays small.
+template <typename Backend, typename First>
+[[gnu::always_inline]] inline bool writeText(Backend& backend, const wchar_t* text, First) {
+  if constexpr (First::value)
+    writeFirst(backend, text);
+  else
+    backend.writeTerminated(text);
+  return true;
+}
+
+/// Any other format; out of line, so that the module's own formats keep a small frame.
+template <typename First>
+[[gnu::noinline]] bool writeFormatted(ConsoleBackend& backend, const wchar_t* format, va_list args, First) {
+  detail::MessageBuffer buffer(&console().spare);
+  const std::wstring_view text = detail::formatWide(buffer, format, args);
+  if constexpr (First::value)
+    writeFirst(backend, text);
+  else
+    backend.write(text);
+  return true;
 }
 
 /// Ends the row the process left open, so that what comes after the process (a shell's
@@ -198,65 +192,55 @@ const RowEndAtExit rowEndAtExit;
 
 namespace detail {
 
-Dispatch currentDispatch;
-
-void beginDispatch() {
+void beginConsoleEvent() {
   const ConsoleState& state = console();
   if (state.backend)
     beginEvent(state);
 }
 
-void endDispatch() {
-  if (ConsoleBackend* backend = currentDispatch.backend) {
+void endConsoleEvent() {
+  if (ConsoleBackend* backend = eventBackend.backend) {
     backend->endEvent();
-    currentDispatch.backend = nullptr;
-    currentDispatch.bytes = nullptr;
+    eventBackend = {};
   }
-  currentDispatch.thread.store(0, std::memory_order_relaxed);
 }
 
 } // namespace detail
 
 void Console::output(const wchar_t* format, ...) {
-  // The module's two formats, the row break before every message and "%s" with its text, are
-  // written in an event under way before the arguments are set up for the general way.
-  if (isLineBreak(format) && inEvent([](auto& backend) { backend.writeLineBreak(); }))
+  // The arguments are set up only where a format takes any.
+  switch (detail::kindOf(format)) {
+  case detail::FormatKind::lineBreak:
+    run([](auto& backend, auto first) { return writeLineBreak(backend, first); });
     return;
-  if (isText(format)) {
-    va_list textArgument;
-    va_start(textArgument, format);
-    const wchar_t* const text = va_arg(textArgument, const wchar_t*);
-    va_end(textArgument);
-    if (inEvent([text](auto& backend) { backend.writeTerminated(text != nullptr ? text : detail::nullText); }))
-      return;
+  case detail::FormatKind::text: {
+    va_list args;
+    va_start(args, format);
+    const wchar_t* const text = detail::textArgument(args);
+    va_end(args);
+    run([text](auto& backend, auto first) { return writeText(backend, text, first); });
+    return;
+  }
+  case detail::FormatKind::null:
+  case detail::FormatKind::other:
+    break;
   }
   va_list args;
   va_start(args, format);
-  if (!inEvent([format, &args](auto& backend) { write(backend, format, args); }))
-    runOutsideEvent([format, &args](ConsoleBackend& backend, auto first) {
-      write(backend, format, args, first);
-      return true;
-    });
+  run([format, &args](auto& backend, auto first) { return writeFormatted(backend, format, args, first); });
   va_end(args);
 }
 
 bool Console::setTextAttribute(unsigned long attribute) {
-  bool ok = false;
-  if (inEvent([attribute, &ok](auto& backend) { ok = backend.setTextAttribute(attribute); }))
-    return ok;
-  return runOutsideEvent([attribute](ConsoleBackend& backend, auto) { return backend.setTextAttribute(attribute); });
+  return run([attribute](auto& backend, auto) { return backend.setTextAttribute(attribute); });
 }
 
 bool Console::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  if (ConsoleBackend* current = eventBackend())
-    return current->getScreenBufferInfo(info);
-  return runOutsideEvent([&info](ConsoleBackend& backend, auto) { return backend.getScreenBufferInfo(info); });
+  return run([&info](auto& backend, auto) { return backend.getScreenBufferInfo(info); });
 }
 
 bool Console::setCursorPosition(const TPoint<long>& position) {
-  if (ConsoleBackend* current = eventBackend())
-    return current->setCursorPosition(position);
-  return runOutsideEvent([&position](ConsoleBackend& backend, auto) { return backend.setCursorPosition(position); });
+  return run([&position](auto& backend, auto) { return backend.setCursorPosition(position); });
 }
 
 long Console::firstWriteError() { return detail::firstWriteError(); }

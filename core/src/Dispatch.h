@@ -1,7 +1,6 @@
 #ifndef NUV_CORE_DISPATCH_H
 #define NUV_CORE_DISPATCH_H
 
-#include "NoDestructor.h"
 #include "TicketLock.h"
 #include "ThisThread.h"
 
@@ -10,21 +9,15 @@
 
 namespace nuv::detail {
 
-class ByteConsole;
-class ConsoleBackend;
-
 /// The log dispatch under way. Only the dispatching thread changes it, holding the output
 /// lock; any thread may ask whether it is that thread. Constant: ready before any code runs.
+/// Defined here, so that every file of the core reaches it directly.
 struct Dispatch {
   std::atomic<std::uintptr_t> thread{0};
   /// Dispatches under way, the outermost and those listeners began from inside it.
   int depth = 0;
-  /// The console's backend, once a console call in it has begun its event there, and the
-  /// same as one that writes bytes, should it be one.
-  ConsoleBackend* backend = nullptr;
-  ByteConsole* bytes = nullptr;
 };
-extern Dispatch currentDispatch;
+inline Dispatch currentDispatch;
 
 /// The lock that keeps the core's output in order, ready before any code runs and never
 /// destroyed, so that modules ending after the core's own clean-up at process exit can still
@@ -57,12 +50,11 @@ private:
   bool taken;
 };
 
-/// Writes out what the console batched for the dispatch that ends; the output lock is held.
-void endDispatch();
-
-/// Begins the console backend's event for the outermost dispatch, once there is a backend; the
-/// output lock is held.
-void beginDispatch();
+/// The console's part in the outermost dispatch (Console.cpp), the output lock held: its
+/// backend, once there is one, begins an event, which ends with the dispatch and writes out
+/// what the event's console calls left.
+void beginConsoleEvent();
+void endConsoleEvent();
 
 /// Marks a log dispatch on this thread, which holds the output lock meanwhile. The console
 /// batches what the thread's console calls write and writes it out at the end of each
@@ -75,12 +67,14 @@ public:
   DispatchScope() {
     if (currentDispatch.depth++ == 0) {
       currentDispatch.thread.store(thisThread(), std::memory_order_relaxed);
-      beginDispatch();
+      beginConsoleEvent();
     }
   }
   ~DispatchScope() {
-    if (--currentDispatch.depth == 0)
-      endDispatch();
+    if (--currentDispatch.depth == 0) {
+      endConsoleEvent();
+      currentDispatch.thread.store(0, std::memory_order_relaxed);
+    }
   }
   DispatchScope(const DispatchScope&) = delete;
   DispatchScope& operator=(const DispatchScope&) = delete;

@@ -39,8 +39,7 @@ void eraseClearedEntries(Registry& state) {
 }
 
 /// Calls `notify` for each listener present when the dispatch began and not removed since.
-/// The output lock is held. Forced inline: 13 instructions an event fewer (callgrind,
-/// nuv_workload).
+/// The output lock is held. Forced inline: hot path, see doc/benchmarks.md.
 template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry& state, Notify&& notify) {
   // Ends after the dispatch's scope, once the outermost has ended too.
   struct ListenersInUse {
@@ -61,8 +60,7 @@ template <typename Notify> [[gnu::always_inline]] inline void dispatch(Registry&
 using MessageOperation = void (LogListener::*)(const wchar_t*);
 
 /// Inlined into each level's operation: each frame that a write made during the dispatch
-/// returns through costs time on some systems, and forced inline it costs 6 instructions an
-/// event fewer (callgrind, nuv_workload).
+/// returns through costs time on some systems (hot path: see doc/benchmarks.md).
 [[gnu::always_inline]] inline void dispatchMessage(MessageOperation operation, const wchar_t* format, va_list args) {
   const detail::OutputLock lock;
   Registry& state = registry();
@@ -70,8 +68,8 @@ using MessageOperation = void (LogListener::*)(const wchar_t*);
     dispatch(state, [operation, message](LogListener& listener) { (listener.*operation)(message); });
   };
   // The text given with "%s" goes as it is, without a buffer made for it.
-  if (const wchar_t* text = detail::argumentOfPercentS(format, args)) {
-    notify(text);
+  if (detail::kindOf(format) == detail::FormatKind::text) {
+    notify(detail::textArgument(args));
     return;
   }
   detail::MessageBuffer buffer(detail::currentDispatch.depth == 0 ? &state.spare : nullptr);

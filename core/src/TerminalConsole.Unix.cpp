@@ -1,9 +1,9 @@
 #include "TerminalConsole.Unix.h"
 
 #include "EscapeSequences.h"
-#include "ShownUtf8.h"
 #include "SystemCalls.Unix.h"
-#include "unicode/ShownText.h"
+
+#include <algorithm>
 
 namespace nuv::detail {
 
@@ -17,53 +17,17 @@ constexpr long fallbackRows = 24;
 TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
     : ByteConsole(terminal, withColours, LineBreak::carriageReturnNewline, true, true), file(terminal) {}
 
-TPoint<long> TerminalConsole::terminalSize() {
-  if (sizeInEvent)
-    return *sizeInEvent;
+TPoint<long> TerminalConsole::reportedSize() {
   winsize size{};
-  TPoint<long> cells{fallbackColumns, fallbackRows};
   if (platform::os::getWindowSize(file.handle(), &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
-    cells = {size.ws_col, size.ws_row};
-  cursor.followWidth(cells.x);
-  if (inEvent)
-    sizeInEvent = cells;
-  return cells;
-}
-
-void TerminalConsole::write(std::wstring_view text) {
-  const long width = rowWidth();
-  if (char* room = text.size() <= longestTextInOne ? out.reserve(shownBytesPerUnit * text.size()) : nullptr)
-    out.commit(putShownUtf8<LineBreak::carriageReturnNewline>(text, room, cursor, width));
-  else
-    writeInRuns(text, width);
-}
-
-void TerminalConsole::writeInRuns(std::wstring_view text, long width) {
-  unicode::forEachShownRun(
-      text,
-      [this, width](const wchar_t* ascii, std::size_t size) {
-        const std::size_t taken = out.appendPrintableAscii(ascii, size);
-        cursor.advanceNarrow(taken, width);
-        return taken;
-      },
-      [this, width](char32_t c) {
-        // The terminal may be in raw mode, its output processing off, where "\n" alone only
-        // moves down; the cursor's count needs column 0 after every line break.
-        if (c == U'\n')
-          out.append("\r\n", 2);
-        else
-          out.appendUtf8(c);
-        cursor.advance(c, width);
-      });
+    return {size.ws_col, size.ws_row};
+  return {fallbackColumns, fallbackRows};
 }
 
 void TerminalConsole::writeFirstRowBreak() {
   winsize size{};
   if (platform::os::getWindowSize(file.handle(), &size) != 0 || size.ws_col == 0) {
-    // What write gives a "\n", without a second use of write's loop, which would cost each
-    // later event its inlining.
-    out.append("\r\n", 2);
-    cursor.advance(U'\n', 0);
+    writeLineBreak();
     return;
   }
   for (unsigned short column = 0; column < size.ws_col; ++column)
@@ -71,17 +35,10 @@ void TerminalConsole::writeFirstRowBreak() {
   out.append("\r", 1);
 }
 
-bool TerminalConsole::getScreenBufferInfo(ConsoleScreenBufferInfo& info) {
-  info.size = terminalSize();
-  info.cursorPosition = {cursor.currentColumn(), cursor.currentRow()};
-  info.attribute = attribute;
-  return true;
-}
-
 bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
-  const TPoint<long> size = terminalSize();
-  const long highestOnScreen = std::max(0L, cursor.lowestRow() - (size.y - 1));
-  if (position.x < 0 || position.x >= size.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
+  const TPoint<long> screen = size();
+  const long highestOnScreen = std::max(0L, cursor.lowestRow() - (screen.y - 1));
+  if (position.x < 0 || position.x >= screen.x || position.y < highestOnScreen || position.y > cursor.lowestRow())
     return false;
   // Made straight in the buffer, which has room for it unless there was no memory for the buffer.
   char sequence[48];
@@ -100,16 +57,6 @@ bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {
     out.append(sequence, static_cast<std::size_t>(end - sequence));
   cursor.moveTo(position.x, position.y);
   return true;
-}
-
-void TerminalConsole::beginEvent() {
-  sizeInEvent.reset();
-  ByteConsole::beginEvent();
-}
-
-void TerminalConsole::endEvent() {
-  ByteConsole::endEvent();
-  sizeInEvent.reset();
 }
 
 } // namespace nuv::detail

@@ -1,8 +1,46 @@
 #ifndef NUV_CORE_TICKETLOCK_H
 #define NUV_CORE_TICKETLOCK_H
 
+// A lock that serves threads in the order they asked for it, mostly held briefly: for one log
+// event, with a write to the output in it. Passing the lock to another processor costs far more
+// than a hold (what the holder wrote moves with it), so a thread served has a turn of a few
+// holds: released while others wait, the lock stays kept for it, and it takes it again at once
+// should it come back within the grace time. Turns of a few holds keep many threads logging
+// nearly as fast as one.
+//
+// What it keeps true:
+//   - One holder. The lock is held, kept or free: held by the thread whose ticket is served
+//     (nowServing) or that took a kept lock; kept (keptSerial not 0) by nobody, released by its
+//     holder for itself (keptFor); free when the ticket served is still to be drawn. A kept lock
+//     is held again by the one thread whose exchange puts keptSerial back from the serial it read
+//     to 0.
+//   - Who may take a kept lock: the thread it was kept for, whenever it comes back, its turn
+//     going on; and the next in line (ticket nowServing + 1), which then serves itself, once two
+//     of its looks a grace time apart found the same keeping, or at once when its watch is over
+//     and it would sleep. So while the next in line watches, a kept lock waits at most two grace
+//     times for its thread. Nobody else takes it.
+//   - When a turn ends: it begins when the thread's ticket is served and goes on through every
+//     release that keeps the lock. A release serves the next ticket instead when it ends the
+//     turn's sixth hold (holdsPerTurn), when nobody waits, when the turn time has passed since the
+//     end of the turn's first hold, or when a waiter sleeps; the turn ends too when the next in
+//     line takes the kept lock over. So no thread holds the lock more than six times in a row
+//     while another waits, and tickets are served in the order drawn: nobody starves.
+//   - Who sleeps and who wakes it: a waiter watches for its turn, the next in line closely, those
+//     further back letting other threads run between their looks, and sleeps once it has watched
+//     for the watch time (a long hold: a failure's tone, an output that blocks). It counts itself
+//     among the sleepers before it looks at the ticket served and at a kept lock; a release
+//     serves or keeps before it reads that count, both in one order for all threads. So either
+//     the release sees the sleeper, and a keeping is withdrawn (unless the lock was taken over
+//     already) and serving wakes the sleepers of the ticket served and of the one after it, or the
+//     sleeper sees its turn, or a kept lock it may take, and does not sleep. Woken, a waiter holds
+//     the lock or, come next in line from further back, watches again. While nobody sleeps, a
+//     release makes no system call.
+//
+// The lock is made before any code runs and needs no destruction. ThreadSanitizer is told that
+// each hold comes after the one before it, whichever way the lock passed between them.
 #include "NoDestructor.h"
 #include "ThisThread.h"
+#include "ThreadSanitizer.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,38 +52,22 @@
 
 namespace nuv::detail {
 
-/// A lock that serves threads in the order they asked for it, mostly held briefly: for one
-/// log event, with a write to the output in it.
-///
-/// Each thread draws a ticket and waits until the lock serves it, so none starves. A thread
-/// served has a turn of a few holds (holdsPerTurn, within turnTime): released while others
-/// wait, the lock stays kept for it, and taken again at once should the thread come back
-/// within the grace time.
-/// Passing the lock to another processor costs far more than a hold (what the holder wrote
-/// moves with it), so turns of a few holds keep many threads logging nearly as fast as one.
-/// Past the grace time, or after the turn's last hold, the next ticket is served.
-///
-/// The next in line watches closely for its turn; those further back let other threads run
-/// between their looks, leaving the processors to the holder and to the next in line. A waiter
-/// that has waited for longer than a queue of turns takes (a failure's tone, an output that
-/// blocks) sleeps until its turn. While nobody sleeps, a release costs no system call. The lock
-/// is made before any code runs and needs no destruction.
-class TicketLock {
+/// The ticket lock on a clock of the caller's choice: the steady clock (TicketLock), or a
+/// test's, whose time passes only when the test says.
+template <typename Clock> class BasicTicketLock {
 public:
-  constexpr TicketLock() = default;
-  TicketLock(const TicketLock&) = delete;
-  TicketLock& operator=(const TicketLock&) = delete;
+  constexpr BasicTicketLock() = default;
+  BasicTicketLock(const BasicTicketLock&) = delete;
+  BasicTicketLock& operator=(const BasicTicketLock&) = delete;
 
   void lock() {
-    if (retakeKept())
-      return;
-    const std::uint32_t ticket = nextTicket.fetch_add(1, std::memory_order_relaxed);
-    if (nowServing.load(std::memory_order_acquire) != ticket)
-      waitForTurn(ticket);
-    holdsInTurn = 0;
+    if (!retakeKept())
+      takeTurn();
+    threadSanitizer::acquire(this);
   }
 
   void unlock() {
+    threadSanitizer::release(this);
     if (++holdsInTurn < holdsPerTurn && othersWait() && withinTurnTime() && keepForThisThread())
       return;
     serve(nowServing.load(std::memory_order_relaxed) + 1);
@@ -58,7 +80,6 @@ public:
     return drawn == served ? 0 : drawn - served - 1;
   }
 
-private:
   /// Holds in one thread's turn, while others wait, and how long the turn lasts at most: a
   /// turn of slow holds (a regular file's writes) is cut short.
   static constexpr int holdsPerTurn = 6;
@@ -70,17 +91,25 @@ private:
   /// How long a waiter watches before it sleeps: far longer than a queue of turns takes, also
   /// the queue of threads woken one after the other from a sleep, far shorter than a tone.
   static constexpr std::chrono::microseconds watchTime{1000};
+
+private:
   /// Looks at the turn between two readings of the clock.
   static constexpr std::uint32_t looksPerClockReading = 16;
   /// Sleepers wait on the slot of their ticket, so that a release wakes the thread whose turn it
   /// is and, with more sleepers than slots, those that share its slot, who sleep again.
   static constexpr std::uint32_t slotCount = 32;
 
-  using Clock = std::chrono::steady_clock;
+  /// Draws a ticket and waits for it to be served, which begins a turn.
+  void takeTurn() {
+    const std::uint32_t ticket = nextTicket.fetch_add(1, std::memory_order_relaxed);
+    if (nowServing.load(std::memory_order_acquire) != ticket)
+      waitForTurn(ticket);
+    holdsInTurn = 0;
+  }
 
   /// Whether the turn, timed from the end of its first hold, is still short of the turn time.
   bool withinTurnTime() {
-    const Clock::time_point now = Clock::now();
+    const typename Clock::time_point now = Clock::now();
     if (holdsInTurn == 1)
       turnStart = now;
     return now - turnStart < turnTime;
@@ -152,8 +181,8 @@ private:
   /// Watches for the ticket's turn: true once it holds the lock, false when the watch time has
   /// passed first.
   bool watchForTurn(std::uint32_t ticket) {
-    const Clock::time_point start = Clock::now();
-    Clock::time_point lastLook = start;
+    const typename Clock::time_point start = Clock::now();
+    typename Clock::time_point lastLook = start;
     std::uint32_t watchedKept = 0;
     for (std::uint32_t look = 1;; ++look) {
       const std::uint32_t served = nowServing.load(std::memory_order_acquire);
@@ -165,7 +194,7 @@ private:
         relax();
       if (look % looksPerClockReading != 0)
         continue;
-      const Clock::time_point now = Clock::now();
+      const typename Clock::time_point now = Clock::now();
       // The next in line looks at a kept lock once per grace time: the holder writes it at
       // every hold of its turn, and each look takes that line from it. A lock kept at two
       // looks in a row under the same serial has waited out its grace time.
@@ -216,8 +245,8 @@ private:
     }
   }
 
-  /// Where the sleepers of every ticket lock wait, made at the first sleep: a thread woken for
-  /// another lock's ticket that shares its slot sleeps again.
+  /// Where the sleepers of every ticket lock on this clock wait, made at the first sleep: a
+  /// thread woken for another lock's ticket that shares its slot sleeps again.
   struct Sleepers {
     std::mutex mutex;
     std::condition_variable slots[slotCount];
@@ -245,10 +274,12 @@ private:
   alignas(64) std::atomic<std::uint32_t> keptSerial{0};
   std::uint32_t lastKeptSerial = 0;
   int holdsInTurn = 0;
-  Clock::time_point turnStart;
+  typename Clock::time_point turnStart;
   /// The thread a lock was last kept for, read by every thread that comes.
   alignas(64) std::atomic<std::uintptr_t> keptFor{0};
 };
+
+using TicketLock = BasicTicketLock<std::chrono::steady_clock>;
 
 static_assert(std::is_trivially_destructible_v<TicketLock>, "the lock outlives every clean-up");
 

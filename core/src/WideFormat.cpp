@@ -272,16 +272,18 @@ struct Formatted {
   std::size_t length;
 };
 
-// The cases of unformattedText, found here again rather than by calling it: the scan for the
-// first "%" is kept, and the direct path starts where it stopped instead of reading the
+// The direct path starts where the scan for the first "%" stopped, rather than reading the
 // literal text a second time.
 Formatted format(MessageBuffer& buffer, const wchar_t* format, va_list args) {
-  if (format == nullptr)
-    return {nullText, Formatted::unmeasured};
   // The text is the message given with "%s", or the format itself: no copy to make.
-  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
-    const wchar_t* text = va_arg(args, const wchar_t*);
-    return {text ? text : nullText, Formatted::unmeasured};
+  switch (kindOf(format)) {
+  case FormatKind::null:
+    return {nullText, Formatted::unmeasured};
+  case FormatKind::text:
+    return {textArgument(args), Formatted::unmeasured};
+  case FormatKind::lineBreak:
+  case FormatKind::other:
+    break;
   }
   const wchar_t* const firstConversion = endOfLiteral(format);
   if (*firstConversion == L'\0')

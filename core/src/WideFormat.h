@@ -29,31 +29,28 @@ std::wstring_view formatWide(MessageBuffer& buffer, const wchar_t* format, va_li
 /// What a null format or a null "%s" argument is shown as.
 inline constexpr wchar_t nullText[] = L"(null)";
 
-/// The text of a format that needs no formatting, as formatWide gives it, without a copy:
-/// nullText for a null format, the argument of "%s" alone, or a format without "%". Empty,
-/// with no data, for any other format, its arguments then unread. Inline, for the callers that
-/// are given such formats all the time.
-inline std::wstring_view unformattedText(const wchar_t* format, va_list args) {
+/// What a format asks of its caller, told by its first units: the one look at a format that
+/// the log, the console and formatWide share. A line break and a "%s" text are the module's
+/// two formats, written to the console as they are; the log hands a "%s" text on unformatted.
+enum class FormatKind {
+  null,
+  lineBreak,    ///< "\n" alone.
+  text,         ///< "%s" alone: the text is its argument (textArgument).
+  other,        ///< Literal text, conversions or both: formatWide's to make.
+};
+
+[[gnu::always_inline]] inline FormatKind kindOf(const wchar_t* format) {
   if (format == nullptr)
-    return nullText;
-  if (format[0] == L'%' && format[1] == L's' && format[2] == L'\0') {
-    const wchar_t* argument = va_arg(args, const wchar_t*);
-    return argument ? argument : nullText;
-  }
-  for (const wchar_t* next = format; *next != L'%'; ++next) {
-    if (*next == L'\0')
-      return {format, static_cast<std::size_t>(next - format)};
-  }
-  return {};
+    return FormatKind::null;
+  if (format[0] == L'%')
+    return format[1] == L's' && format[2] == L'\0' ? FormatKind::text : FormatKind::other;
+  return format[0] == L'\n' && format[1] == L'\0' ? FormatKind::lineBreak : FormatKind::other;
 }
 
-/// The argument of the format "%s" alone, nullText for a null one; null for any other format,
-/// its arguments then unread.
-inline const wchar_t* argumentOfPercentS(const wchar_t* format, va_list args) {
-  if (format == nullptr || format[0] != L'%' || format[1] != L's' || format[2] != L'\0')
-    return nullptr;
-  const wchar_t* argument = va_arg(args, const wchar_t*);
-  return argument ? argument : nullText;
+/// The text of a "%s" format: its argument, nullText for a null one.
+inline const wchar_t* textArgument(va_list args) {
+  const wchar_t* const argument = va_arg(args, const wchar_t*);
+  return argument != nullptr ? argument : nullText;
 }
 
 /// formatWide's text alone, for a caller that needs no length.

@@ -149,6 +149,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, StreamConsoleFirstRowBreak,
                          ::testing::Values(FirstBreakCase{nuv::detail::RowAtStart::Ended, "", 0},
                                            FirstBreakCase{nuv::detail::RowAtStart::MayBeOpen, "\n", 1}));
 
+// A text too long to be shown in the buffer's room at once goes a run at a time, and comes out
+// as its parts written one by one would: each line break as "\n", the cursor where they leave it.
+TEST_F(StreamConsoleTest, TextTooLongToShowAtOnceComesOutAsItsPartsWould) {
+  const std::wstring part = L"ab\tc\n\u4e00\x1b\u00e9 ";
+  constexpr int parts = 2000;
+  CapturedOutput partsOutput;
+  StreamConsole byParts(partsOutput.file());
+  for (int i = 0; i < parts; ++i)
+    byParts.write(part);
+  ASSERT_TRUE(byParts.flush());
+  ConsoleScreenBufferInfo leftByParts;
+  byParts.getScreenBufferInfo(leftByParts);
+
+  std::wstring whole;
+  for (int i = 0; i < parts; ++i)
+    whole += part;
+  console.write(whole);
+
+  EXPECT_EQ(bytes(), partsOutput.bytes());
+  EXPECT_EQ(partsOutput.bytes().find('\r'), std::string::npos);
+  EXPECT_EQ(state().cursorPosition.x, leftByParts.cursorPosition.x);
+  EXPECT_EQ(state().cursorPosition.y, leftByParts.cursorPosition.y);
+}
+
 TEST_F(StreamConsoleTest, LargeTextComesOutWhole) {
   const std::wstring text(3 * 1024 * 1024 / 2, L'\u00e9');
   console.write(text);

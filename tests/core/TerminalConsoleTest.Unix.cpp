@@ -137,6 +137,33 @@ TEST_F(TerminalConsoleTest, WideCharacterThatDoesNotFitGoesToTheNextRow) {
   EXPECT_EQ(cursor().y, 1);
 }
 
+// A text too long to be shown in the buffer's room at once goes a run at a time, and comes out
+// as its parts written one by one would: each line break as "\r\n", the cursor where they
+// leave it, rows wrapping on the way.
+TEST_F(TerminalConsoleTest, TextTooLongToShowAtOnceComesOutAsItsPartsWould) {
+  columns = 7;
+  const std::wstring part = L"ab\tc\n\u4e00\x1b\u00e9 ";
+  constexpr int parts = 2000;
+  TerminalConsole byParts(OutputFile(nowhere), true);
+  for (int i = 0; i < parts; ++i)
+    byParts.write(part);
+  ASSERT_TRUE(byParts.flush());
+  const std::string partByPart = written;
+  ConsoleScreenBufferInfo leftByParts;
+  byParts.getScreenBufferInfo(leftByParts);
+  written.clear();
+
+  std::wstring whole;
+  for (int i = 0; i < parts; ++i)
+    whole += part;
+  console().write(whole);
+
+  EXPECT_EQ(bytes(), partByPart);
+  EXPECT_NE(partByPart.find("\r\n"), std::string::npos);
+  EXPECT_EQ(cursor().x, leftByParts.cursorPosition.x);
+  EXPECT_EQ(cursor().y, leftByParts.cursorPosition.y);
+}
+
 TEST_F(TerminalConsoleTest, FollowsAWidthThatChangesBetweenCalls) {
   console().write(std::wstring(70, L'a'));
   columns = 40;

@@ -2,9 +2,8 @@
 #define NUV_PLATFORM_FILEIO_UNIX_H
 
 // POSIX: writeAll makes its first write inline, from the caller's own frame, and leaves the
-// rest to writeRest: each frame a write returns through costs time on some systems, and
-// inline the core's write path costs 5 instructions an event less (callgrind, nuv_workload).
-// A file or a terminal mostly takes every byte at once.
+// rest to writeRest: each frame a write returns through costs time on some systems (hot path:
+// see doc/benchmarks.md). A file or a terminal mostly takes every byte at once.
 
 #include "FileIo.h"
 #include "SystemCalls.Unix.h"
