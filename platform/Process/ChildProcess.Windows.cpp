@@ -200,7 +200,10 @@ ChildActivity ChildProcess::wait(std::chrono::milliseconds longest, SignalWatch&
   // command ends of it, and it must then be seen with that end, not after the step is over.
   if (s.readPending)
     s.finishRead(sink);
+  const bool wasRunning = !s.exited;
   s.followProcess();
+  if (wasRunning && s.exited)
+    signals.state().awaitInterruptsUnderWay();
   ChildActivity activity;
   if (signals.state().takeInterrupt())
     activity.signal = SIGINT;

@@ -19,6 +19,13 @@ struct SignalWatch::State {
   NativeHandle interruptEvent() const { return event.get(); }
   /// True once for each time interrupts came.
   bool takeInterrupt();
+  /// Waits until every thread the console started in this process to bring it an interrupt has
+  /// run its handlers. The console starts one in each process attached to it, in no set order,
+  /// so a command ended by a Ctrl-C can be seen to have ended before this process's handler has
+  /// noted it; under Wine the thread is started as the signal comes, before a wait can return
+  /// with anything else, so that once the command is seen to have ended, waiting for these
+  /// threads is enough.
+  void awaitInterruptsUnderWay() const;
 
 private:
   File event;
