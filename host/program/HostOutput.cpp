@@ -69,10 +69,9 @@ bool HostOutput::takeRowIfFree() {
   return row == Row::Held;
 }
 
-int HostOutput::waitForRow(milliseconds grace, bool signalledBefore) {
+int HostOutput::waitForRow(nuv::platform::SignalWatch& signals, milliseconds grace, bool signalledBefore) {
   if (row != Row::NotAsked)
     return 0;
-  nuv::platform::SignalWatch signals;
   WatchedRowLock lock(sharedRow, signals);
   const RowWaitEnd end = nuv_host::waitForRow(lock, &WaitClock::now, grace, signalledBefore);
   row = end.taken ? Row::Held : Row::Missed;
@@ -80,8 +79,10 @@ int HostOutput::waitForRow(milliseconds grace, bool signalledBefore) {
 }
 
 bool HostOutput::holdRow() {
-  if (row == Row::NotAsked && !takeRowIfFree())
-    rowSignal = waitForRow(milliseconds(0), false);
+  if (row == Row::NotAsked && !takeRowIfFree()) {
+    nuv::platform::SignalWatch signals;
+    rowSignal = waitForRow(signals, milliseconds(0), false);
+  }
   return rowSignal == 0;
 }
 

@@ -35,10 +35,10 @@ public:
 
   /// Takes the output's row unless another process holds it; true once it is the host's.
   bool takeRowIfFree();
-  /// Waits for the row before anything is shown, as RowWait.h tells, a signal leaving it
-  /// `grace` more to come; from then on the host writes, with the row or without it. Returns
-  /// the signal that reached the host meanwhile, or 0.
-  int waitForRow(milliseconds grace, bool signalledBefore);
+  /// Waits for the row before anything is shown, as RowWait.h tells, a signal that the watch
+  /// notes leaving it `grace` more to come; from then on the host writes, with the row or
+  /// without it. Returns the signal that reached the host meanwhile, or 0.
+  int waitForRow(nuv::platform::SignalWatch& signals, milliseconds grace, bool signalledBefore);
   /// The signal that ended a wait for the row, where nothing could be shown without it, or 0.
   int signalBeforeRow() const { return rowSignal; }
 

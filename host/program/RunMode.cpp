@@ -48,9 +48,8 @@ CommandEnd commandEndOf(const StartFailure& failure) {
 }
 
 /// Starts the command and waits for the step to end, showing its progress meanwhile.
-StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, StepProgress& progress) {
-  // Watched from before the command starts, so that none is lost or acted on meanwhile.
-  nuv::platform::SignalWatch signals;
+StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, StepProgress& progress,
+                   nuv::platform::SignalWatch& signals) {
   std::variant<ChildProcess, StartFailure> started = ChildProcess::start(run.command);
   StepEnd step;
   if (const auto* failed = std::get_if<StartFailure>(&started)) {
@@ -82,6 +81,19 @@ void takeInLateSignal(StepEnd& step, int signal) {
   step.hostSignal = signal;
   if (step.intervention != Intervention::TimedOut)
     step.intervention = Intervention::HostSignalled;
+}
+
+/// Runs the command, then, where the step has not had the output's row from the start, waits
+/// for it: a signal that reaches the host leaves the row the time a command gets to end.
+StepEnd runToTheRow(const RunMode& run, OutputSpool& spool, HostOutput& output, StepProgress& progress,
+                    bool rowFromTheStart) {
+  // Watched from before the command starts until the row is the step's, so that none is lost
+  // or acted on meanwhile.
+  nuv::platform::SignalWatch signals;
+  StepEnd step = runCommand(run, spool, output, progress, signals);
+  if (!rowFromTheStart)
+    takeInLateSignal(step, output.waitForRow(signals, endingGrace, hostSignalled(step)));
+  return step;
 }
 
 /// Logs each line as a debug message, its colour sequences taken out; false once output
@@ -131,9 +143,7 @@ int runStep(const RunMode& run, HostOutput& output, bool forTheModule) {
   if (rowFromTheStart && !output.logMessage(run.level, message.c_str()))
     return hostFailure;
   StepProgress progress(run.showTime, forTheModule && rowFromTheStart);
-  StepEnd step = runCommand(run, spool, output, progress);
-  if (!rowFromTheStart)
-    takeInLateSignal(step, output.waitForRow(endingGrace, hostSignalled(step)));
+  const StepEnd step = runToTheRow(run, spool, output, progress, rowFromTheStart);
   const StepReport report = reportOf(step, program, run.timeLimit ? run.timeLimit->shown : "");
   const int statusIfUnshown = report.success ? static_cast<int>(hostFailure) : report.status;
   if (!rowFromTheStart && !output.logMessage(run.level, message.c_str()))
