@@ -11,6 +11,7 @@
 #include "ProgramLocation.h"
 #include "Replay.h"
 #include "RunMode.h"
+#include "SignalWatch.h"
 #include "StandardStreams.h"
 #include "SystemMessage.h"
 
@@ -198,6 +199,13 @@ int runOptions(const HostOptions& options, HostOutput& output) {
   return std::visit([&](const auto& mode) { return runMode(mode, options, output); }, options.mode);
 }
 
+/// The exit status of a host that a signal stopped before it showed anything: that of a command
+/// the signal ended.
+int statusAfter(int signal) {
+  return nuv::platform::isInterrupt(signal) ? static_cast<int>(nuv::platform::interruptedExitStatus())
+                                            : signalledStatus(signal);
+}
+
 } // namespace
 
 int runHost(const std::vector<std::string>& arguments) {
@@ -209,6 +217,8 @@ int runHost(const std::vector<std::string>& arguments) {
       return hostFailure;
     }
     const int status = runOptions(std::get<HostOptions>(commandLine), output);
+    if (output.signalBeforeRow() != 0)
+      return statusAfter(output.signalBeforeRow());
     return output.readerGone() ? nuv::platform::goneReaderStatus() : status;
   } catch (const std::bad_alloc&) {
     output.report("out of memory");

@@ -1,6 +1,8 @@
 #include "HostOutput.h"
 
 #include "EscapedText.h"
+#include "RowWait.h"
+#include "SignalWatch.h"
 #include "StandardStreams.h"
 #include "SystemMessage.h"
 
@@ -38,14 +40,56 @@ void logAtLevel(Level level, const wchar_t* text) {
   }
 }
 
+/// The output's lock as the wait for the row drives it, the watch noting the signals meanwhile.
+class WatchedRowLock final : public RowLock {
+public:
+  WatchedRowLock(nuv::platform::StandardOutputLock& outputLock, nuv::platform::SignalWatch& watch)
+      : lock(outputLock), signals(watch) {}
+
+  nuv::platform::LockWait waitToTake(milliseconds longest) override { return lock.waitToTake(longest, signals); }
+
+private:
+  nuv::platform::StandardOutputLock& lock;
+  nuv::platform::SignalWatch& signals;
+};
+
 } // namespace
 
 HostOutput::HostOutput() : reportsShareTheOutput(nuv::platform::errorsGoWhereOutputGoes()) {}
 
+HostOutput::~HostOutput() {
+  // The core would end it at exit, when another process may have the output already.
+  if (logged)
+    endLogRow();
+}
+
+bool HostOutput::takeRowIfFree() {
+  if (row == Row::NotAsked && sharedRow.tryTake())
+    row = Row::Held;
+  return row == Row::Held;
+}
+
+int HostOutput::waitForRow(nuv::platform::SignalWatch& signals, milliseconds grace, bool signalledBefore) {
+  if (row != Row::NotAsked)
+    return 0;
+  WatchedRowLock lock(sharedRow, signals);
+  const RowWaitEnd end = nuv_host::waitForRow(lock, &WaitClock::now, grace, signalledBefore);
+  row = end.taken ? Row::Held : Row::Missed;
+  return end.signal;
+}
+
+bool HostOutput::holdRow() {
+  if (row == Row::NotAsked && !takeRowIfFree()) {
+    nuv::platform::SignalWatch signals;
+    rowSignal = waitForRow(signals, milliseconds(0), false);
+  }
+  return rowSignal == 0;
+}
+
 bool HostOutput::log(const Event& event) {
   if (const auto* message = std::get_if<MessageEvent>(&event))
     return logMessage(message->level, message->text.c_str());
-  if (outputFailure)
+  if (outputFailure || !holdRow())
     return false;
   nuv::Log::result(std::get<ResultEvent>(event).success);
   logged = true;
@@ -53,7 +97,7 @@ bool HostOutput::log(const Event& event) {
 }
 
 bool HostOutput::logMessage(Level level, const wchar_t* text) {
-  if (outputFailure)
+  if (outputFailure || !holdRow())
     return false;
   showWaitingReports();
   logAtLevel(level, text);
@@ -63,6 +107,8 @@ bool HostOutput::logMessage(Level level, const wchar_t* text) {
 
 void HostOutput::report(const std::string& message) {
   const std::string line = "nuv_host: " + escapedText(message, KeptText::Utf8);
+  if (reportsShareTheOutput)
+    holdRow();
   const bool onTheLogsRows = reportsShareTheOutput && logged && !outputFailure;
   if (onTheLogsRows && !ended) {
     waiting.push_back(line);

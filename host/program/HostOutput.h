@@ -2,6 +2,8 @@
 #define NUV_HOST_HOSTOUTPUT_H
 
 #include "Event.h"
+#include "StandardOutputLock.h"
+#include "StepTime.h"
 
 #include <string>
 #include <vector>
@@ -16,24 +18,45 @@ namespace nuv_host {
 /// waits: when the next message starts, or the host ends, the open row is ended, the reports
 /// stand on rows of their own, and the next message's own leading break ends their last row.
 /// A result that comes after a report thus still lands beside its message.
+///
+/// Other processes may write to the same output at once (steps a script starts with "&"). The
+/// host holds the output's row (StandardOutputLock.h) from the first thing it shows there until
+/// it ends, and ends the log's last row before it lets go, so that its rows stand together and
+/// whole: a message with its tag, a step's time, output and reports. It waits for the row
+/// where another process holds it.
 class HostOutput {
 public:
   /// Where standard error goes, seen from standard output.
   HostOutput();
+  /// Ends the row the log left open and lets the other processes at the output.
+  ~HostOutput();
+  HostOutput(const HostOutput&) = delete;
+  HostOutput& operator=(const HostOutput&) = delete;
+
+  /// Takes the output's row unless another process holds it; true once it is the host's.
+  bool takeRowIfFree();
+  /// Waits for the row before anything is shown, as RowWait.h tells, a signal that the watch
+  /// notes leaving it `grace` more to come; from then on the host writes, with the row or
+  /// without it. Returns the signal that reached the host meanwhile, or 0.
+  int waitForRow(nuv::platform::SignalWatch& signals, milliseconds grace, bool signalledBefore);
+  /// The signal that ended a wait for the row, where nothing could be shown without it, or 0.
+  int signalBeforeRow() const { return rowSignal; }
 
   /// Hands the event to the log, a message's text as the argument of "%s", never as the
-  /// format, so that "%" in it is shown as it is. False once a write to standard output has
-  /// failed: the cause is reported, once, and nothing more is handed to the log.
+  /// format, so that "%" in it is shown as it is, once the row is the host's. False once a
+  /// write to standard output has failed: the cause is reported, once, and nothing more is
+  /// handed to the log; false too when a signal ended the wait for the row (signalBeforeRow).
   bool log(const Event& event);
   bool logMessage(Level level, const wchar_t* text);
 
   /// Reports one line on standard error after "nuv_host: ", every byte of it that could
-  /// drive a terminal escaped.
+  /// drive a terminal escaped; where standard error goes where standard output goes, once the
+  /// row is the host's, or a signal ended the wait for it.
   void report(const std::string& message);
 
   /// Shows the reports still waiting, the row they stand on ended. Reports from here on are
-  /// shown at once, each on a row of its own. The row the log left open is the core's to end,
-  /// when the process exits.
+  /// shown at once, each on a row of its own. The row the log left open is ended when the
+  /// host's output goes.
   void end();
 
   /// Writes the host's own text (--help, --version) to standard output: 0, else the error,
@@ -55,6 +78,16 @@ public:
   bool reportLost() const { return reportFailure; }
 
 private:
+  enum class Row {
+    NotAsked,
+    Held,
+    /// A signal ended the wait for it.
+    Missed,
+  };
+
+  /// Whether the host may write to the output: the row is its own, waited for where need be,
+  /// or a signal ended the wait.
+  bool holdRow();
   /// Shows the reports waiting, each on a row of its own, the last row left open.
   void showWaitingReports();
   /// Ends the row the log left open, so that a report after the end stands on its own.
@@ -66,6 +99,9 @@ private:
   void outputRefused(long error);
   void write(const std::string& text);
 
+  nuv::platform::StandardOutputLock sharedRow;
+  Row row = Row::NotAsked;
+  int rowSignal = 0;
   const bool reportsShareTheOutput;
   bool logged = false;
   bool ended = false;

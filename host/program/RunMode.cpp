@@ -47,12 +47,9 @@ CommandEnd commandEndOf(const StartFailure& failure) {
   return {CommandEnd::Kind::Refused, 0, failure.reason};
 }
 
-/// Starts the command and waits for the step to end, showing its progress on the message's
-/// row meanwhile and the time it took at the end.
-StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, bool forTheModule) {
-  StepProgress progress(run.showTime, forTheModule);
-  // Watched from before the command starts, so that none is lost or acted on meanwhile.
-  nuv::platform::SignalWatch signals;
+/// Starts the command and waits for the step to end, showing its progress meanwhile.
+StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, StepProgress& progress,
+                   nuv::platform::SignalWatch& signals) {
   std::variant<ChildProcess, StartFailure> started = ChildProcess::start(run.command);
   StepEnd step;
   if (const auto* failed = std::get_if<StartFailure>(&started)) {
@@ -62,7 +59,40 @@ StepEnd runCommand(const RunMode& run, OutputSpool& spool, HostOutput& output, b
     HostStepView view(progress, output);
     step = waitForStep(command, view, &WaitClock::now, run.timeLimit);
   }
-  progress.finish();
+  progress.commandEnded();
+  return step;
+}
+
+/// Whether a signal reached the host while the command ran.
+bool hostSignalled(const StepEnd& step) {
+  return step.intervention == Intervention::Interrupted || step.hostSignal != 0;
+}
+
+/// Takes in a signal that reached the host after the command ended, while the step waited for
+/// its row, as one that comes while the command's last output is still read (StepWait.h).
+void takeInLateSignal(StepEnd& step, int signal) {
+  if (signal == 0)
+    return;
+  if (nuv::platform::isInterrupt(signal)) {
+    if (step.intervention == Intervention::None)
+      step.intervention = Intervention::Interrupted;
+    return;
+  }
+  step.hostSignal = signal;
+  if (step.intervention != Intervention::TimedOut)
+    step.intervention = Intervention::HostSignalled;
+}
+
+/// Runs the command, then, where the step has not had the output's row from the start, waits
+/// for it: a signal that reaches the host leaves the row the time a command gets to end.
+StepEnd runToTheRow(const RunMode& run, OutputSpool& spool, HostOutput& output, StepProgress& progress,
+                    bool rowFromTheStart) {
+  // Watched from before the command starts until the row is the step's, so that none is lost
+  // or acted on meanwhile.
+  nuv::platform::SignalWatch signals;
+  StepEnd step = runCommand(run, spool, output, progress, signals);
+  if (!rowFromTheStart)
+    takeInLateSignal(step, output.waitForRow(signals, endingGrace, hostSignalled(step)));
   return step;
 }
 
@@ -105,12 +135,20 @@ int runStep(const RunMode& run, HostOutput& output, bool forTheModule) {
     output.report("cannot make a file to keep the output of " + program + " in: " + spool.reason());
     return hostFailure;
   }
+  const std::wstring message = nuv::unicode::wideFromUtf8(run.message);
+  // Where another process holds the output's row, the command runs all the same, and the step
+  // shows its whole row once the row is its own.
+  const bool rowFromTheStart = output.takeRowIfFree();
   // A message that cannot be shown is a step nobody would see: the command is not run.
-  if (!output.logMessage(run.level, nuv::unicode::wideFromUtf8(run.message).c_str()))
+  if (rowFromTheStart && !output.logMessage(run.level, message.c_str()))
     return hostFailure;
-  const StepEnd step = runCommand(run, spool, output, forTheModule);
+  StepProgress progress(run.showTime, forTheModule && rowFromTheStart);
+  const StepEnd step = runToTheRow(run, spool, output, progress, rowFromTheStart);
   const StepReport report = reportOf(step, program, run.timeLimit ? run.timeLimit->shown : "");
   const int statusIfUnshown = report.success ? static_cast<int>(hostFailure) : report.status;
+  if (!rowFromTheStart && !output.logMessage(run.level, message.c_str()))
+    return statusIfUnshown;
+  progress.finish();
   if (!output.log(ResultEvent{report.success}))
     return statusIfUnshown;
   if (spool.firstError() != 0)

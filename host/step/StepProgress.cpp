@@ -45,7 +45,7 @@ void StepProgress::show() {
 }
 
 void StepProgress::finish() {
-  const std::string time = timeShown ? stepTimeText(clock.elapsed()) : "";
+  const std::string time = timeShown ? stepTimeText(took) : "";
   const std::wstring behind = time.empty() ? L"" : nuv::unicode::wideFromUtf8(" " + time);
   // The tag takes the indicator's cells when it stands beside the message; otherwise they are
   // cleared first.

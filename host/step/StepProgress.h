@@ -27,6 +27,9 @@ public:
   bool drawsIndicator() const { return drawable; }
   /// Shows the time so far in the indicator, when that changes what it shows.
   void show();
+  /// The command has ended: the time it took so far is the step's, however long its row then
+  /// takes to come (HostOutput.h).
+  void commandEnded() { took = clock.elapsed(); }
   /// The step has ended: writes the time it took behind the message, a second or more, and
   /// clears the indicator where the tag will not take its cells.
   void finish();
@@ -41,6 +44,7 @@ private:
   long messageEnd = 0;
   long row = 0;
   std::wstring drawn;
+  std::chrono::milliseconds took{0};
 };
 
 } // namespace nuv_host

@@ -113,6 +113,10 @@ int run(const std::vector<std::string>& arguments) {
   }
   if (what == "wait-for-file")
     return waitForFile(arguments.at(1));
+  if (what == "create-file") {
+    std::ofstream(arguments.at(1), std::ios::binary);
+    return static_cast<int>(number(arguments, 2));
+  }
   if (what == "leave-child") {
     const long child = startAgain({"wait", "60000"}, false);
     writeProcessIds(arguments.at(1), {ownProcessId(), child});

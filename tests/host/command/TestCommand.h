@@ -19,6 +19,7 @@
 //   write-colours                 writes colourText, exits 1
 //   wait MS                       waits MS milliseconds, exits 0
 //   wait-for-file PATH            waits, a minute at most, until PATH exists, exits 0
+//   create-file PATH N            creates PATH, empty, exits with status N
 //   leave-child PIDFILE           starts "wait 60000" (this program) as its child, which
 //                                 keeps the output, writes both process ids to PIDFILE, one
 //                                 a line, and waits a minute, exits 0
