@@ -33,7 +33,9 @@ void* exported(const wchar_t* module, const char* name) {
   return address;
 }
 
-/// Whether the thread began at the console's control routine: kernel32's, or Wine's own.
+/// Whether the thread began at the console's control routine: kernel32's, or Wine's own. Under
+/// Wine a thread tells where it begins only once it runs: one made but not yet run tells none,
+/// and in a program that starts no thread of its own, it is the signal's.
 bool bringsAnInterrupt(HANDLE thread) {
   static void* const kernelRoutine = exported(L"kernel32.dll", "CtrlRoutine");
   static void* const wineRoutine = exported(L"ntdll.dll", "__wine_ctrl_routine");
@@ -43,7 +45,7 @@ bool bringsAnInterrupt(HANDLE thread) {
   std::memcpy(&query, &queryAddress, sizeof query);
   void* start = nullptr;
   return query != nullptr && query(thread, ThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 &&
-         start != nullptr && (start == kernelRoutine || start == wineRoutine);
+         (start == nullptr || start == kernelRoutine || start == wineRoutine);
 }
 
 } // namespace
