@@ -130,8 +130,8 @@ struct CommandProcess::State {
 
   void endOutput() { output.close(); }
 
-  /// Starts a read of the output unless one is under way; true when it finished at once,
-  /// its bytes taken in.
+  /// Starts a read of the output unless one is under way; true when it finished at once, its
+  /// bytes taken in or the output found ended.
   bool startRead(OutputSpool& spool) {
     if (!output.valid() || readPending)
       return false;
@@ -142,11 +142,12 @@ struct CommandProcess::State {
       spool.append(chunk, count);
       return true;
     }
-    if (GetLastError() == ERROR_IO_PENDING)
+    if (GetLastError() == ERROR_IO_PENDING) {
       readPending = true;
-    else
-      endOutput(); // ERROR_BROKEN_PIPE: every writer has closed it.
-    return false;
+      return false;
+    }
+    endOutput(); // ERROR_BROKEN_PIPE: every writer has closed it.
+    return true;
   }
 
   /// Takes in a read that has finished.
@@ -226,8 +227,8 @@ CommandProcess::start(const std::vector<std::string>& command) {
 
 CommandActivity CommandProcess::wait(std::chrono::milliseconds longest, OutputSpool& spool) {
   State& s = *state;
-  // Output that was there at once is taken in without waiting, so that a command that writes
-  // without a pause still lets the step see what else happens.
+  // Output that was there at once, or its end, is taken in without waiting, so that a command
+  // that writes without a pause still lets the step see what else happens.
   const bool outputTaken = s.startRead(spool);
   HANDLE waited[3];
   DWORD count = 0;
