@@ -239,12 +239,15 @@ CommandActivity CommandProcess::wait(std::chrono::milliseconds longest, OutputSp
     waited[count++] = s.process.get();
   WaitForMultipleObjects(count, waited, FALSE, outputTaken ? 0 : static_cast<DWORD>(longest.count()));
 
-  CommandActivity activity;
-  if (s.interrupts.take())
-    activity.signal = SIGINT;
+  // The interrupt is taken after the command is looked at: the console gives it to the host
+  // and to the command each on a thread of its own, so it may reach the host just before the
+  // command ends of it, and it must then be seen with that end, not after the step is over.
   if (s.readPending)
     s.finishRead(spool);
   s.followProcess();
+  CommandActivity activity;
+  if (s.interrupts.take())
+    activity.signal = SIGINT;
   activity.exited = s.exited;
   activity.outputEnded = !s.output.valid();
   return activity;
