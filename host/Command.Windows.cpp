@@ -5,10 +5,14 @@
 #include "unicode/Utf8.h"
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 #include <windows.h>
+// After windows.h, which they need.
+#include <tlhelp32.h>
+#include <winternl.h>
 
 namespace nuv_host {
 
@@ -103,6 +107,45 @@ bool makeOutputPipe(Handle& readEnd, Handle& writeEnd) {
   writeEnd.reset(
       CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return writeEnd.valid();
+}
+
+/// The address of a function the module exports, or null.
+void* exported(const wchar_t* module, const char* name) {
+  const HMODULE loaded = GetModuleHandleW(module);
+  const FARPROC found = loaded != nullptr ? GetProcAddress(loaded, name) : nullptr;
+  void* address = nullptr;
+  static_assert(sizeof address == sizeof found);
+  std::memcpy(&address, &found, sizeof address);
+  return address;
+}
+
+/// Waits until every thread that the console started in this process to give it a Ctrl-C has
+/// run the handlers. The console starts one in each process attached to it, in no set order, so
+/// the command can have ended of a Ctrl-C before the host's handler has noted it; the host's
+/// thread is there by then (under Wine it is started as the signal comes, before the host can
+/// see anything else), and these threads begin at the console's control routine.
+void waitForConsoleControlThreads() {
+  static void* const kernelRoutine = exported(L"kernel32.dll", "CtrlRoutine");
+  static void* const wineRoutine = exported(L"ntdll.dll", "__wine_ctrl_routine");
+  static void* const queryAddress = exported(L"ntdll.dll", "NtQueryInformationThread");
+  using Query = LONG(WINAPI*)(HANDLE, THREADINFOCLASS, void*, ULONG, ULONG*);
+  Query query = nullptr;
+  std::memcpy(&query, &queryAddress, sizeof query);
+  const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (query == nullptr || !snapshot.valid())
+    return;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId())
+      continue;
+    const Handle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
+    void* start = nullptr;
+    if (thread.valid() &&
+        query(thread.get(), ThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 &&
+        start != nullptr && (start == kernelRoutine || start == wineRoutine))
+      WaitForSingleObject(thread.get(), INFINITE);
+  }
 }
 
 } // namespace
@@ -244,7 +287,10 @@ CommandActivity CommandProcess::wait(std::chrono::milliseconds longest, OutputSp
   // command ends of it, and it must then be seen with that end, not after the step is over.
   if (s.readPending)
     s.finishRead(spool);
+  const bool wasRunning = !s.exited;
   s.followProcess();
+  if (wasRunning && s.exited)
+    waitForConsoleControlThreads();
   CommandActivity activity;
   if (s.interrupts.take())
     activity.signal = SIGINT;
