@@ -141,9 +141,11 @@ void waitForConsoleControlThreads() {
       continue;
     const Handle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
     void* start = nullptr;
+    // Under Wine a thread tells where it begins only once it runs: one made but not yet run
+    // tells none, and in the host, which starts no thread of its own, it is the signal's.
     if (thread.valid() &&
         query(thread.get(), ThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 &&
-        start != nullptr && (start == kernelRoutine || start == wineRoutine))
+        (start == nullptr || start == kernelRoutine || start == wineRoutine))
       WaitForSingleObject(thread.get(), INFINITE);
   }
 }
