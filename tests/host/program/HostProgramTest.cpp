@@ -450,14 +450,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Lines of any length in little memory ------------------------------------------------
 
-/// A limit on the address space far below what a 100 MiB line would take held whole.
+/// A limit on the address space a few MiB above what the host needs, below what a long line
+/// would take held whole.
 testing_support::ChildOptions littleMemory() {
   testing_support::ChildOptions options;
-  options.addressSpaceLimit = 256ull << 20;
+  options.addressSpaceLimit = 24ull << 20;
   return options;
 }
 
-const std::size_t piecesOfTheLongLine = 100;
+/// More than the whole address space the host is given.
+const std::size_t piecesOfTheLongLine = 32;
 
 /// The length of each row of the text, the rows parted by "\n".
 std::vector<std::size_t> rowLengths(std::string_view text) {
@@ -507,21 +509,15 @@ TEST(LongLine, OfAMessageIsReplayedAPieceARowInLittleMemory) {
   expectALongLineInPieces(run.output, "before\n", line.size(), 5, "\nafter" + spaces(51) + ok + "\n");
 }
 
-// A line of some hundred MB, made as it is read so that no process holds it, under a limit on
-// the address space a few times smaller: the host holds a few MiB of it at a time.
-const std::size_t hugeLine = 300'000'000;
+// A line longer than the address space the host is given, made as it is read so that no
+// process holds it: the host holds a few MiB of it at a time.
+const std::size_t hugeLine = piecesOfTheLongLine * nuv_host::longestLinePiece + 1;
 const std::string writeTheHugeLine = "head -c " + std::to_string(hugeLine) + " /dev/zero | tr '\\0' x";
 
-testing_support::ChildOptions veryLittleMemory() {
-  testing_support::ChildOptions options;
-  options.addressSpaceLimit = 64ull << 20;
-  return options;
-}
-
-TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
+TEST(LongLine, LongerThanTheAddressSpaceFromAPipeIsReplayedInAFewMebibytes) {
   if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
-  testing_support::ChildOptions options = veryLittleMemory();
+  testing_support::ChildOptions options = littleMemory();
   options.standardOutputFile = scratchFolder() + "huge line replayed";
   options.workingDirectory = testsFolder;
   const std::string pipeline = "{ echo 'info before'; printf 'info '; " + writeTheHugeLine +
@@ -537,13 +533,13 @@ TEST(LongLine, OfSomeHundredMegabytesFromAPipeIsReplayedInAFewMebibytes) {
   std::filesystem::remove(fileSystemPath(options.standardOutputFile));
 }
 
-TEST(LongLine, OfSomeHundredMegabytesFromACommandIsShownInAFewMebibytes) {
+TEST(LongLine, LongerThanTheAddressSpaceFromACommandIsShownInAFewMebibytes) {
   if (windows || testing_support::sanitized)
     GTEST_SKIP() << "needs a limit on the address space: POSIX, and no sanitizer's runtime";
   // All of it kept, so that all of it is shown; the time left out, as it depends on the machine.
   const HostRun run = runHost({"run", "--no-time", "--keep-output", "1G", "Huge", "--", "/bin/sh", "-c",
                                writeTheHugeLine + "; exit 1"},
-                              "", veryLittleMemory());
+                              "", littleMemory());
 
   EXPECT_EQ(run.signal, 0) << "ended by a signal";
   EXPECT_EQ(run.errors, "nuv_host: /bin/sh exited with status 1\n");

@@ -144,17 +144,17 @@ struct KeptCase {
 
 void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
-class HundredMebibytes : public ::testing::TestWithParam<KeptCase> {};
+class MoreOutputThanTheAddressSpace : public ::testing::TestWithParam<KeptCase> {};
 
-// Lines of a MiB each: the first MiB is line 0, the last 16 MiB are lines 84 to 99.
-TEST_P(HundredMebibytes, AreReadWithoutHoldingThemAndKeptAsAsked) {
+// 32 lines of a MiB each: the first MiB is line 0, the last 16 MiB are lines 16 to 31.
+TEST_P(MoreOutputThanTheAddressSpace, IsReadWithoutHoldingItAndKeptAsAsked) {
   constexpr std::size_t lineLength = (1 << 20) - 1;
   testing_support::ChildOptions options;
   if (!testing_support::sanitized)
-    options.addressSpaceLimit = 256ull << 20; // Far less than the output would take held in memory.
+    options.addressSpaceLimit = 24ull << 20; // A few MiB above what the host needs.
 
   const HostRun run =
-      runHost(runCommand(GetParam().options, "Big", {"write-lines", "100", std::to_string(lineLength), "1"}), "", options);
+      runHost(runCommand(GetParam().options, "Big", {"write-lines", "32", std::to_string(lineLength), "1"}), "", options);
 
   const std::string expected = "Big" + spaces(53) + fail + GetParam().shown + "\n";
   EXPECT_TRUE(run.output == expected) << "output of " << run.output.size() << " bytes, " << expected.size()
@@ -164,12 +164,12 @@ TEST_P(HundredMebibytes, AreReadWithoutHoldingThemAndKeptAsAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HundredMebibytes,
+    Cases, MoreOutputThanTheAddressSpace,
     ::testing::Values(KeptCase{"TheFirstAndTheLastByDefault", {},
-                               shownLines(0, 1, (1 << 20) - 1) + leftOut(83, 83 << 20) +
-                                   shownLines(84, 100, (1 << 20) - 1)},
-                      KeptCase{"EveryByteWhenAskedToKeepThemAll", {"--keep-output", "100M"},
-                               shownLines(0, 100, (1 << 20) - 1)}),
+                               shownLines(0, 1, (1 << 20) - 1) + leftOut(15, 15 << 20) +
+                                   shownLines(16, 32, (1 << 20) - 1)},
+                      KeptCase{"EveryByteWhenAskedToKeepThemAll", {"--keep-output", "32M"},
+                               shownLines(0, 32, (1 << 20) - 1)}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // The rules of what is kept are the step's own (tests/host/step); here the kept start and end
