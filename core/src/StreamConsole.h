@@ -26,8 +26,9 @@ public:
   bool setCursorPosition(const TPoint<long>& position) override;
 
 private:
-  /// Texts up to this long are shown at once in the buffer's room; longer ones a run at a time.
-  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
+  /// Texts up to this long are shown at once in the buffer's room, which then holds them
+  /// beside what the event wrote before them; longer ones a run at a time.
+  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / (2 * shownBytesPerUnit);
 
   /// A text too long to be shown at once, a run at a time; out of line, so that the short
   /// texts' writes keep a small frame.

@@ -35,8 +35,9 @@ public:
   void endEvent() override;
 
 private:
-  /// Texts up to this long are shown at once in the buffer's room; longer ones a run at a time.
-  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
+  /// Texts up to this long are shown at once in the buffer's room, which then holds them
+  /// beside what the event wrote before them; longer ones a run at a time.
+  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / (2 * shownBytesPerUnit);
 
   long currentRowWidth() override { return terminalSize().x; }
 
