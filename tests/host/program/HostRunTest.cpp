@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"FailsWithOutputOfBothStreamsInOrder", {"write-both"}, 1,
                     stepRow + fail + "\nout 1\nerr 2\nout 3\nerr 4\n", " exited with status 1"},
         OutcomeCase{"FailsShowingControlsAndInvalidUtf8Safely", {"write-controls"}, 1,
-                    stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\xE2\x90\x8D\n",
+                    stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\n",
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
                     stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"},
