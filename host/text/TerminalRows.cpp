@@ -13,9 +13,8 @@ namespace {
 
 constexpr char32_t escape = 0x1B;
 constexpr std::size_t tabWidth = 8;
-/// The most cells one unit of text takes: a tab's, or a bidirectional control's, shown by its
-/// number.
-constexpr std::size_t widestUnit = 8;
+/// The most cells one unit of text takes: a tab's, or a character's shown in its longest form.
+constexpr std::size_t widestUnit = std::max(tabWidth, nuv::unicode::longestShownForm);
 /// A sequence held this long is none a terminal acts on: it is shown.
 constexpr std::size_t longestSequence = 256;
 
@@ -85,10 +84,9 @@ bool TerminalRows::add(std::wstring_view text, bool endsLine) {
 }
 
 bool TerminalRows::finish() {
-  if (lineStarted && !refused) {
+  if (lineStarted) {
     releaseHeld();
-    if (!refused)
-      passRow(true);
+    passRow(true);
   }
   lineStarted = false;
   rowPassed = false;
@@ -123,7 +121,8 @@ void TerminalRows::take(char32_t c) {
   }
   releaseHeld();
   // Outside any sequence now; the character may begin one of its own.
-  take(c);
+  if (!refused)
+    take(c);
 }
 
 bool TerminalRows::endSequence(char32_t final) {
@@ -330,6 +329,8 @@ char32_t TerminalRows::newCluster(std::wstring text, bool marksAlone) {
 }
 
 void TerminalRows::passRow(bool lineEnds) {
+  if (refused)
+    return;
   std::size_t end = cells.size();
   while (end > 0 && cells[end - 1] == blank)
     --end;

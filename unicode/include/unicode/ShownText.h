@@ -20,6 +20,9 @@ inline bool isBidiControl(char32_t c) {
   return c == 0x061C;
 }
 
+/// The most code points one is shown as, each of one cell: a bidirectional control's number.
+inline constexpr std::size_t longestShownForm = 8;
+
 /// Gives `show` the code points that the code point `c` is shown as. C0 controls and DEL are
 /// shown as their control pictures (U+2400 on), C1 controls in caret notation behind "M-"
 /// (U+009B is shown as "M-^["), the bidirectional controls as their numbers ("<U+202E>").
