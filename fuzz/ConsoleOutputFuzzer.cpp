@@ -6,8 +6,8 @@
 //   - the format comes out as the literal text with the argument in place of "%s";
 //   - the bytes written are valid UTF-8 and hold no ESC, no other C0 control but "\n" and
 //     "\t" (and "\r" only in the terminal's "\r\n"), no DEL and no C1 control;
-//   - printable text comes out exactly as it went in, each control as its visible form, each
-//     invalid unit as U+FFFD.
+//   - printable text comes out exactly as it went in, each control as its visible form (a
+//     bidirectional control as its number), each invalid unit as U+FFFD.
 #include "StreamConsole.h"
 #include "SystemCalls.Unix.h"
 #include "TerminalConsole.Unix.h"
@@ -55,6 +55,20 @@ std::wstring format(const wchar_t* pattern, ...) {
   return text;
 }
 
+/// The bidirectional controls: embeddings, overrides, isolates and marks.
+bool isShownByItsNumber(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+/// "<U+202E>".
+std::u32string numberOf(char32_t c) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::u32string number = U"<U+";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    number += static_cast<char32_t>(hex[(c >> shift) & 0xF]);
+  return number + U'>';
+}
+
 /// The code points the text must be shown as, worked out without the core's own code.
 std::u32string expectedShown(const std::wstring& text) {
   std::u32string shown;
@@ -66,7 +80,9 @@ std::u32string expectedShown(const std::wstring& text) {
     } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
       c = 0xFFFD;
     }
-    if (c == U'\n' || c == U'\t' || (c >= 0x20 && c < 0x7F) || c > 0x9F)
+    if (isShownByItsNumber(c))
+      shown += numberOf(c);
+    else if (c == U'\n' || c == U'\t' || (c >= 0x20 && c < 0x7F) || c > 0x9F)
       shown += c;
     else if (c < 0x20)
       shown += 0x2400 + c;

@@ -7,7 +7,8 @@
 //   - a row is empty only where the output has an empty line, and then it is that line's
 //     one row: a line end that falls at the end of a piece, "\r\n" split between two reads
 //     or not, makes no empty row;
-//   - no row is longer than the longest piece.
+//   - no row is longer than the longest piece;
+//   - a line's last row, and only that, says that it ends the line.
 #include "FuzzedLines.h"
 #include "TextLines.h"
 #include "unicode/Utf8.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   nuv_host::LineReader reader(fuzzed_lines::slowBytes(input, seed), longest);
   std::vector<std::wstring> rows;
-  const long error = nuv_host::readTextLines(reader, [&rows](const std::wstring& row) {
-    rows.push_back(row);
+  std::vector<bool> rowEndsLine;
+  const long error = nuv_host::readTextLines(reader, {}, [&](std::wstring row, bool endsLine) {
+    rows.push_back(std::move(row));
+    rowEndsLine.push_back(endsLine);
     return true;
   });
   check(error == 0, "a read error on memory");
@@ -55,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring text = shown(line);
     check(next < rows.size(), "a line not shown");
     if (text.empty()) {
+      check(rowEndsLine[next], "an empty line's row does not end it");
       check(rows[next++].empty(), "an empty line shown as a row with text");
       continue;
     }
@@ -62,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (joined.size() < text.size() && next < rows.size()) {
       check(!rows[next].empty(), "an empty row the output did not have");
       check(rows[next].size() <= longest, "a row longer than the longest piece");
-      joined += rows[next++];
+      joined += rows[next];
+      check(rowEndsLine[next++] == (joined.size() >= text.size()), "a row that says wrongly whether its line ends");
     }
     check(joined == text, "a line's rows are not the line, in order");
   }

@@ -98,8 +98,9 @@ protected:
   CursorTracker cursor;
 
 private:
-  /// Texts up to this long are shown at once in the buffer's room.
-  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / 4;
+  /// Texts up to this long are shown at once in the buffer's room, which then holds them
+  /// beside what the event wrote before them; longer ones a run at a time.
+  static constexpr std::size_t longestTextInOne = OutputBuffer::capacity / (2 * shownBytesPerUnit);
 
   /// Columns and rows as the output reports them now, for one whose rows end.
   virtual TPoint<long> reportedSize() { return {0, 0}; }

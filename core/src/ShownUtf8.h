@@ -11,8 +11,10 @@
 
 namespace nuv::detail {
 
-/// The most bytes one unit of wide text takes once shown in UTF-8: a C1 control's "M-^X".
-inline constexpr std::size_t shownBytesPerUnit = 4;
+/// The most bytes one unit of wide text takes once shown in UTF-8: a bidirectional control's
+/// "<U+202E>".
+inline constexpr std::size_t shownBytesPerUnit = 8;
+static_assert(shownBytesPerUnit >= unicode::longestShownForm, "a shown form is ASCII, a byte a code point");
 
 /// How a line break is written: as "\n", or as "\r\n" for a terminal that may be in raw mode,
 /// its output processing off, where "\n" alone only moves down.

@@ -1,13 +1,14 @@
 #include "RunMode.h"
 
 #include "ChildCommand.h"
-#include "ColourSequences.h"
 #include "ExitStatus.h"
+#include "OutputCodePage.h"
 #include "OutputSpool.h"
 #include "StepProgress.h"
 #include "StepReport.h"
 #include "StepWait.h"
 #include "SystemMessage.h"
+#include "TerminalRows.h"
 #include "TextLines.h"
 #include "unicode/Utf8.h"
 
@@ -96,16 +97,14 @@ StepEnd runToTheRow(const RunMode& run, OutputSpool& spool, HostOutput& output, 
   return step;
 }
 
-/// Logs each line as a debug message, its colour sequences taken out; false once output
-/// failed.
+/// Logs each row a terminal would have shown for the lines as a debug message; false once
+/// output failed.
 bool showLines(const std::string& program, ByteSource bytes, HostOutput& output) {
   LineReader lines(std::move(bytes));
-  bool shown = true;
-  const long readError = readTextLines(lines, [&](std::wstring line) {
-    removeColourSequences(line);
-    shown = output.logMessage(Level::Debug, line.c_str());
-    return shown;
-  });
+  TerminalRows rows([&output](std::wstring row) { return output.logMessage(Level::Debug, row.c_str()); });
+  const long readError = readTextLines(lines, nuv::platform::outputCodePageDecoder(),
+                                       [&rows](std::wstring text, bool endsLine) { return rows.add(std::move(text), endsLine); });
+  const bool shown = rows.finish();
   if (readError != 0)
     output.report("cannot read back the output of " + program + ": " + nuv::platform::systemMessage(readError));
   return shown;

@@ -40,8 +40,8 @@ given), runs COMMAND with its arguments, standard input passed on and standard
 output and standard error captured together in the order written, then logs
 "result ok" when the command exits with status 0 and "result fail" otherwise.
 After a failure, or always with --show-output, each line the command wrote
-follows as a debug message, shown safely, its colour sequences left out; a line
-longer than 1 MiB follows in pieces, as an input line does. The host exits with
+follows as a debug message as a terminal would have shown it, its colours left
+out and its carriage returns done, never able to drive one. The host exits with
 the command's status: 128+N when signal N ended it, 127 when it is not found,
 126 when it cannot be run, each with a line on standard error. An input file
 named "run" is given as ./run.

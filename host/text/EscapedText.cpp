@@ -1,5 +1,6 @@
 #include "EscapedText.h"
 
+#include "unicode/ShownText.h"
 #include "unicode/Utf8.h"
 
 namespace nuv_host {
@@ -13,10 +14,12 @@ void appendEscaped(std::string& text, unsigned char byte) {
   text += hexDigits[byte & 0xF];
 }
 
-/// U+0080 to U+009F, the C1 controls, are 0xC2 followed by 0x80 to 0x9F.
-bool isC1Control(std::string_view sequence) {
-  return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
-         static_cast<unsigned char>(sequence[1]) < 0xA0;
+/// Whether the valid UTF-8 sequence is a character that is never kept: a C1 control (U+0080
+/// to U+009F, 0xC2 followed by 0x80 to 0x9F) or a bidirectional control.
+bool isControl(std::string_view sequence) {
+  char32_t c = 0;
+  nuv::unicode::Utf8Decoder().decode(sequence, [&c](char32_t decoded) { c = decoded; });
+  return (c >= 0x80 && c <= 0x9F) || nuv::unicode::isBidiControl(c);
 }
 
 } // namespace
@@ -31,7 +34,7 @@ std::string escapedText(std::string_view text, KeptText kept) {
       escaped += static_cast<char>(byte);
     } else if (const std::size_t length =
                    byte >= 0x80 && kept == KeptText::Utf8 ? nuv::unicode::validUtf8SequenceLength(text) : 0;
-               length > 0 && !isC1Control(text.substr(0, length))) {
+               length > 0 && !isControl(text.substr(0, length))) {
       escaped.append(text.substr(0, length));
       taken = length;
     } else {

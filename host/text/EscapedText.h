@@ -18,7 +18,8 @@ enum class KeptText {
 
 /// The text with every byte that is not kept written as \xNN (lower-case hex), so that text
 /// from outside can never drive the terminal it is shown on. Control characters (C0, DEL,
-/// and C1 as their UTF-8 bytes) and bytes that are not valid UTF-8 are never kept.
+/// and C1 and the bidirectional controls as their UTF-8 bytes) and bytes that are not valid
+/// UTF-8 are never kept.
 std::string escapedText(std::string_view text, KeptText kept);
 
 } // namespace nuv_host

@@ -50,11 +50,12 @@ std::optional<LinePiece> LineReader::next() {
 }
 
 LinePiece LineReader::pass(std::size_t size, std::size_t lineEnd) {
-  const LinePiece piece{std::string_view(buffer.data() + start, size), inLine};
+  const std::string_view bytes(buffer.data() + start, size);
+  const bool continued = inLine;
   start += size + lineEnd;
   searched = searched > size + lineEnd ? searched - size - lineEnd : 0;
   inLine = lineEnd == 0 && !(ended && start == end);
-  return piece;
+  return LinePiece{bytes, continued, !inLine};
 }
 
 bool LineReader::readMore() {

@@ -26,6 +26,7 @@ inline constexpr std::size_t longestLinePiece = std::size_t{1} << 20;
 struct LinePiece {
   std::string_view bytes; ///< Without the line end; valid until the next read.
   bool continued;         ///< The piece goes on with the line the piece before it began.
+  bool endsLine;          ///< The line ends with the piece; otherwise the next piece goes on with it.
 };
 
 /// Reads a byte stream line by line, each line in pieces of at most `longestPiece` bytes.

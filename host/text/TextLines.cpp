@@ -8,14 +8,23 @@
 namespace nuv_host {
 
 namespace {
+
 constexpr wchar_t symbolForNul = 0x2400;
+
+std::wstring decoded(std::string_view bytes, const OtherEncoding& otherEncoding) {
+  if (otherEncoding && !nuv::unicode::isValidUtf8(bytes))
+    return otherEncoding(bytes);
+  return nuv::unicode::wideFromUtf8(bytes);
 }
 
-long readTextLines(LineReader& lines, const std::function<bool(std::wstring)>& onLine) {
+} // namespace
+
+long readTextLines(LineReader& lines, const OtherEncoding& otherEncoding,
+                   const std::function<bool(std::wstring text, bool endsLine)>& onPiece) {
   while (const std::optional<LinePiece> piece = lines.next()) {
-    std::wstring text = nuv::unicode::wideFromUtf8(piece->bytes);
+    std::wstring text = decoded(piece->bytes, otherEncoding);
     std::replace(text.begin(), text.end(), L'\0', symbolForNul);
-    if (!onLine(std::move(text)))
+    if (!onPiece(std::move(text), piece->endsLine))
       return 0;
   }
   return lines.readError();

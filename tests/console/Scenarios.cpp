@@ -82,6 +82,7 @@ const std::vector<BadInput> badInputs = {
      "\xE2\x90\x9B]0;owned\xE2\x90\x87\xE2\x90\x9B]52;c;aGk=\xE2\x90\x9B\\"},
     {"DeviceControlString", L"\x1bP1$qm\x1b\\", "\xE2\x90\x9BP1$qm\xE2\x90\x9B\\"},
     {"C1Controls", units({0x9B, '2', 'J', 0x9D, '0', ';', 't', 0x9C, 0x85}), "M-^[2JM-^]0;tM-^\\M-^E"},
+    {"BidiControls", L"a\u202eb\u2067c\u200fd", "a<U+202E>b<U+2067>c<U+200F>d"},
     {"LoneSurrogates", units({'a', 0xD800, 'b', 0xDFFF}), "a" + replacement + "b" + replacement},
     {"Empty", L"", ""},
 };

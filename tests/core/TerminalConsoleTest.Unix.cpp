@@ -95,6 +95,25 @@ TEST_F(TerminalConsoleTest, LineBreakReturnsToTheFirstColumnAndControlsAreShown)
   EXPECT_EQ(cursor().y, 1);
 }
 
+TEST_F(TerminalConsoleTest, BidiControlsAreShownByTheirNumbersInTheirCells) {
+  columns = 100;
+  console().write(L"a\u202eb");
+  EXPECT_EQ(bytes(), "a<U+202E>b");
+  EXPECT_EQ(cursor().x, 10);
+
+  // As many as are shown at once and one more, which go a run at a time: each takes its
+  // room and its cells.
+  for (const std::size_t count : {std::size_t{2048}, std::size_t{2049}}) {
+    forgetWritten();
+    console().write(L"\n" + std::wstring(count, L'\u2066'));
+    std::string expected = "\r\n";
+    for (std::size_t i = 0; i < count; ++i)
+      expected += "<U+2066>";
+    EXPECT_TRUE(bytes() == expected) << count << " controls";
+    EXPECT_EQ(cursor().x, static_cast<long>(count * 8 % 100)) << count << " controls";
+  }
+}
+
 TEST_F(TerminalConsoleTest, FirstRowBreakFillsTheRowAndReturnsTheCountUnmoved) {
   columns = 10;
   console().writeFirstRowBreak();

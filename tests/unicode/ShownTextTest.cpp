@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"LoneHighSurrogate", units({'a', 0xD800, 'b'}), U"a\ufffdb"},
         ShownCase{"LoneHighSurrogateAtTheEnd", units({'a', 0xDBFF}), U"a\ufffd"},
         ShownCase{"LoneLowSurrogate", units({0xDC00, 'b'}), U"\ufffdb"},
-        ShownCase{"FormatCharactersStay", L"a\u200db\u202ec", U"a\u200db\u202ec"}),
+        ShownCase{"JoinersStay", L"a\u200db\u200cc\u2060", U"a\u200db\u200cc\u2060"},
+        ShownCase{"BidiControlsByTheirNumbers", L"\u202a\u202b\u202c\u202d\u202e|\u2066\u2067\u2068\u2069|\u200e\u200f\u061c",
+                  U"<U+202A><U+202B><U+202C><U+202D><U+202E>|<U+2066><U+2067><U+2068><U+2069>|<U+200E><U+200F><U+061C>"},
+        ShownCase{"BesideTheBidiControls", L"\u200d\u2029\u202f\u2065\u206a\u061b\u061d",
+                  U"\u200d\u2029\u202f\u2065\u206a\u061b\u061d"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ShownText, CodePointsBeyondTheBasicPlaneSurvive) {

@@ -49,6 +49,10 @@ TEST_P(Utf8Decoding, DecodesTheSameInTwoPartsCutBeforeAnUnfinishedSequence) {
   }
 }
 
+TEST_P(Utf8Decoding, IsValidExactlyWhereNothingIsReplaced) {
+  EXPECT_EQ(nuv::unicode::isValidUtf8(GetParam().bytes), GetParam().expected.find(L'\uFFFD') == std::wstring::npos);
+}
+
 const DecodeCase validCases[] = {
     DecodeCase{"Empty", "", L""}, DecodeCase{"Ascii", "a %s~", L"a %s~"},
     DecodeCase{"TwoBytes", "\xC3\xA9", L"\u00E9"}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", L"\u20AC"},

@@ -40,6 +40,16 @@ std::size_t validUtf8SequenceLength(std::string_view bytes) {
   return static_cast<std::size_t>(form.length);
 }
 
+bool isValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t length = 1;
+    if (static_cast<unsigned char>(bytes.front()) >= 0x80 && (length = validUtf8SequenceLength(bytes)) == 0)
+      return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
 std::size_t unfinishedUtf8Length(std::string_view bytes) {
   // An unfinished sequence has its lead among the last three bytes, continuation bytes after it.
   const std::size_t farthest = std::min(bytes.size(), longestUtf8Sequence - 1);

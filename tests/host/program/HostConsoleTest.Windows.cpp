@@ -33,15 +33,17 @@ protected:
     finish();
   }
 
-  void start(const std::string& host, const Arguments& arguments) {
+  /// Starts the host with `output`, by default the screen buffer, as its standard output and
+  /// standard error.
+  void start(const std::string& host, const Arguments& arguments, HANDLE output = nullptr) {
     Arguments command{host};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::wstring commandLine = nuv::unicode::wideFromUtf8(nuv::platform::windowsCommandLine(command));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = screen.handle();
-    startup.hStdError = screen.handle();
+    startup.hStdOutput = output != nullptr ? output : screen.handle();
+    startup.hStdError = startup.hStdOutput;
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                &process))
         << GetLastError();
@@ -120,6 +122,24 @@ TEST_F(HostConsole, RunShowsTheStepItsFailureTheOutputAndWhy) {
   EXPECT_EQ(attribute(0, 56), 12);
   EXPECT_EQ(attribute(1, 0), 7) << "output is shown as debug messages";
   EXPECT_EQ(exitCode, 1);
+}
+
+// cmd writes in the code page of the console it shares with the host, which the host reads
+// what it captured in, whether it shows it on the console or writes it into a file.
+TEST_F(HostConsole, RunShowsWhatCmdWritesInTheConsolesCodePage) {
+  const Arguments echo{"run", "--no-time", "--show-output", "Echo", "--", "cmd", "/c", "echo \xC3\xBC"};
+  show(echo);
+  expectRows({"Echo" + spaces(52) + ok, "\xC3\xBC"});
+
+  const TemporaryFile file("echo output", "");
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const HANDLE output = CreateFileW(nuv::unicode::wideFromUtf8(file.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inheritable, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(output, INVALID_HANDLE_VALUE) << GetLastError();
+  start(hostFile, echo, output);
+  finish();
+  CloseHandle(output);
+  EXPECT_EQ(readFile(file.path), "Echo" + spaces(52) + ok + "\n\xC3\xBC\n");
 }
 
 /// The tests' build of the host, its steps taking three seconds as it shows them, running a

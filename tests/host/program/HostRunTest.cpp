@@ -59,6 +59,9 @@ TEST_P(RunOutcome, ShowsTheResultBesideTheMessageAndExitsWithTheCommandsStatus) 
 const std::string stepRow = "Step" + spaces(52);
 /// ESC as the console shows it.
 const std::string visibleEscape = "\xE2\x90\x9B";
+/// The byte 0xFF of output that is not UTF-8, as the host shows it: U+FFFD on POSIX, on Windows
+/// as the OEM code page has it where there is no console (U+00A0 in 437, 850 and most others).
+const std::string shownByteFF = sizeof(wchar_t) == 2 ? "\xC2\xA0" : replacement;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunOutcome,
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"FailsWithOutputOfBothStreamsInOrder", {"write-both"}, 1,
                     stepRow + fail + "\nout 1\nerr 2\nout 3\nerr 4\n", " exited with status 1"},
         OutcomeCase{"FailsShowingControlsAndInvalidUtf8Safely", {"write-controls"}, 1,
-                    stepRow + fail + "\na\xE2\x90\x9B[2Jb" + replacement + "c\xE2\x90\x80" "d\ne\xE2\x90\x8D\n",
+                    stepRow + fail + "\na\xE2\x90\x9B[2Jb" + shownByteFF + "c\xE2\x90\x80" "d\ne\n",
                     " exited with status 1"},
         OutcomeCase{"FailsWithALineLongerThanAPipeHolds", {"write-unended", "100000", "1"}, 1,
                     stepRow + fail + "\n" + test_command::lineText(0, 100000) + "\n", " exited with status 1"},

@@ -13,11 +13,16 @@ namespace {
 using nuv_host::LineReader;
 
 /// A piece as the reader passed it on: its bytes, and "+" before them when it goes on with
-/// the line before.
+/// the line before. Each piece tells whether its line ends with it as the next one does.
 std::vector<std::string> readAll(LineReader& reader) {
   std::vector<std::string> pieces;
-  while (const std::optional<nuv_host::LinePiece> piece = reader.next())
+  bool lineEnded = true;
+  while (const std::optional<nuv_host::LinePiece> piece = reader.next()) {
+    EXPECT_EQ(piece->continued, !lineEnded) << "piece " << pieces.size();
+    lineEnded = piece->endsLine;
     pieces.push_back((piece->continued ? "+" : "") + std::string(piece->bytes));
+  }
+  EXPECT_TRUE(lineEnded) << "the last piece ends its line";
   return pieces;
 }
 

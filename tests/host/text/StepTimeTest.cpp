@@ -1,6 +1,4 @@
-// A step's times as the host shows them, and the colour sequences it takes out of a
-// command's output.
-#include "ColourSequences.h"
+// A step's times as the host shows them.
 #include "StepTime.h"
 
 #include <gtest/gtest.h>
@@ -37,36 +35,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{45240000, "(12 h 34 min)", "[12h34 ]"},
                       TimeCase{360000000, "(100 h 00 min)", "[ >99h ]"}),
     [](const auto& instance) { return std::to_string(instance.param.milliseconds) + "ms"; });
-
-struct ColourCase {
-  const char* name;
-  std::wstring text;
-  std::wstring shown;
-};
-
-void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
-
-class ColourSequences : public ::testing::TestWithParam<ColourCase> {};
-
-TEST_P(ColourSequences, AreTakenOutAndNothingElse) {
-  std::wstring text = GetParam().text;
-  nuv_host::removeColourSequences(text);
-  EXPECT_EQ(text, GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ColourSequences,
-    ::testing::Values(
-        ColourCase{"None", L"plain text", L"plain text"},
-        ColourCase{"AroundAWord", L"\x1B[31mred\x1B[0m", L"red"},
-        ColourCase{"Reset", L"a\x1B[mb", L"ab"},
-        ColourCase{"ManyParameters", L"\x1B[1;38;2;10;20;30mx\x1B[38:5:196my", L"xy"},
-        ColourCase{"OneAfterAnother", L"\x1B[1m\x1B[4m\x1B[0m", L""},
-        ColourCase{"OtherSequencesStay", L"\x1B[2J\x1B[?25l\x1B[>4;2m\x1B]2;t\x07", L"\x1B[2J\x1B[?25l\x1B[>4;2m\x1B]2;t\x07"},
-        ColourCase{"UnfinishedStays", L"a\x1B[31", L"a\x1B[31"},
-        ColourCase{"EscapeAloneStays", L"a\x1B" L"b\x1B", L"a\x1B" L"b\x1B"},
-        ColourCase{"IntermediateByteStays", L"\x1B[1 m", L"\x1B[1 m"},
-        ColourCase{"EscapeBeforeOne", L"\x1B\x1B[0m", L"\x1B"}),
-    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

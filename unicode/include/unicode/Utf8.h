@@ -54,6 +54,9 @@ Utf8SequenceForm utf8SequenceFormOf(unsigned char lead);
 /// empty; 0 when none starts there (an ASCII byte starts none).
 std::size_t validUtf8SequenceLength(std::string_view bytes);
 
+/// Whether the bytes are UTF-8 through and through, with no invalid or unfinished sequence.
+bool isValidUtf8(std::string_view bytes);
+
 /// The length of the sequence that ends `bytes` unfinished, valid as far as it goes: a lead
 /// byte and fewer continuation bytes than it needs, so that more bytes could finish it; 0
 /// when the bytes end with a whole character or with bytes no more can make valid. Text cut
