@@ -59,8 +59,13 @@ void StepProgress::finish() {
   // cleared first.
   if (indicatorShows() && !nuv::ConsoleLog::tagStaysOnTheRow(messageEnd + static_cast<long>(behind.size())))
     drawInTagCells(blankTag());
-  if (!behind.empty())
-    nuv::Console::output(textFormat, behind.c_str());
+  if (behind.empty())
+    return;
+  // A terminal that rewrapped the row while the indicator stood on it may have moved its
+  // cursor within the row: the time goes right behind the message all the same.
+  if (!drawn.empty())
+    nuv::Console::setCursorPosition({messageEnd, row});
+  nuv::Console::output(textFormat, behind.c_str());
 }
 
 bool StepProgress::indicatorShows() const { return !drawn.empty() && drawn != blankTag(); }
