@@ -30,10 +30,17 @@ constexpr char* putText(char* out, const char* text) {
   return out;
 }
 
+/// Bright white on black: the console's brightest text on its own background.
+constexpr unsigned long brightWhiteOnBlack = 0x0F;
+
 constexpr ColourSequence makeColourSequence(unsigned long attribute) {
   ColourSequence sequence{};
   char* out = putText(sequence.bytes, "\x1b[0");
-  if ((attribute & 0xFF) != defaultAttribute) {
+  // Bold in the terminal's own foreground: a fixed white is lost on a light background, while
+  // the theme's foreground reads on whatever background the theme has.
+  if ((attribute & 0xFF) == brightWhiteOnBlack) {
+    out = putText(out, ";1");
+  } else if ((attribute & 0xFF) != defaultAttribute) {
     const unsigned long foreground = attribute & 0xF;
     const unsigned long background = (attribute >> 4) & 0xF;
     out = putDecimal(putText(out, ";"), (foreground & 8 ? 90 : 30) + ansiColour(foreground));

@@ -21,7 +21,8 @@ struct ColourSequences {
 extern const ColourSequences colourSequences;
 
 /// The SGR sequence that shows an attribute word. The console's default, grey on black, is the
-/// terminal's own default; a black background is the terminal's background.
+/// terminal's own default, and bright white on black its own foreground in bold; a black
+/// background is the terminal's background.
 inline const ColourSequence& colourSequence(unsigned long attribute) {
   return colourSequences.ofColourByte[attribute & 0xFF];
 }

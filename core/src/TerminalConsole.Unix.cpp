@@ -12,6 +12,14 @@ namespace {
 constexpr long fallbackColumns = 80;
 constexpr long fallbackRows = 24;
 
+/// Down one row, scrolling at the bottom, the column kept (ESC D): a line end the terminal's
+/// line discipline leaves as it is.
+constexpr char index[] = "\x1b" "D";
+/// Back to the row's start, the fill erased, up to the row the run begins on and that row
+/// erased. Erased cells are no text: a terminal that rewraps its rows on a resize, or copies a
+/// selection, finds nothing there.
+constexpr char eraseAndUp[] = "\r\x1b[K\x1b[A\x1b[K";
+
 } // namespace
 
 TerminalConsole::TerminalConsole(OutputFile terminal, bool withColours)
@@ -30,9 +38,12 @@ void TerminalConsole::writeFirstRowBreak() {
     writeLineBreak();
     return;
   }
+  // Filled on a row of its own below, so that the row the cursor stood on never wraps: it ends
+  // as a line end ends it, and holds no cell the fill wrote.
+  out.append(index, sizeof index - 1);
   for (unsigned short column = 0; column < size.ws_col; ++column)
     out.append(" ", 1);
-  out.append("\r", 1);
+  out.append(eraseAndUp, sizeof eraseAndUp - 1);
 }
 
 bool TerminalConsole::setCursorPosition(const TPoint<long>& position) {

@@ -15,11 +15,13 @@ public:
   /// Without colours (NO_COLOR) no attribute is written and the layout stays the same.
   TerminalConsole(OutputFile terminal, bool withColours);
 
-  /// Ends the row only if it is open, without reading the terminal: as many spaces as the row
-  /// is wide, then a carriage return. An empty row is filled and returned to; an open one
-  /// wraps, and the cursor comes back to the start of the row below. Either way the cursor
-  /// stands at the start of an empty row, the first the core counts. A "\n" where the
-  /// terminal tells no width.
+  /// Ends the row only if it is open, without reading the terminal and leaving no cell
+  /// written: down one row, as many spaces as the row is wide, back to the row's start and up
+  /// one, each row erased on the way. Filled from the first column, the row below is filled
+  /// and returned to, and the cursor comes back to the row it started on; filled from further
+  /// right, it wraps, and the cursor comes back to the row below the one it started on. Either
+  /// way the cursor stands at the start of an empty row, the first the core counts, and the row
+  /// above it ends as a line end ends it. A "\n" where the terminal tells no width.
   void writeFirstRowBreak() override;
   /// Any cell of the row, or of the rows still on the screen above and down to the lowest
   /// row reached.

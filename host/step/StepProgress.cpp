@@ -37,8 +37,16 @@ StepProgress::StepProgress(bool showTime, bool forTheModule) : timeShown(showTim
 
 void StepProgress::show() {
   const std::chrono::milliseconds sofar = clock.elapsed();
-  if (!drawable || sofar < firstShown)
+  nuv::ConsoleScreenBufferInfo state{};
+  if (!drawable || sofar < firstShown || !nuv::Console::getScreenBufferInfo(state))
     return;
+  // A terminal made too narrow for the row meanwhile has the indicator cleared, until it is
+  // wide enough again.
+  if (!canWriteAgain(state)) {
+    if (indicatorShows())
+      drawInTagCells(blankTag());
+    return;
+  }
   const std::wstring text = nuv::unicode::wideFromUtf8(runningTagText(sofar));
   if (text != drawn)
     drawInTagCells(text);
@@ -49,19 +57,28 @@ void StepProgress::finish() {
   const std::wstring behind = time.empty() ? L"" : nuv::unicode::wideFromUtf8(" " + time);
   // The tag takes the indicator's cells when it stands beside the message; otherwise they are
   // cleared first.
-  if (!drawn.empty() && !nuv::ConsoleLog::tagStaysOnTheRow(messageEnd + static_cast<long>(behind.size())))
-    drawInTagCells(std::wstring(tagWidth, L' '));
-  if (!behind.empty())
-    nuv::Console::output(textFormat, behind.c_str());
+  if (indicatorShows() && !nuv::ConsoleLog::tagStaysOnTheRow(messageEnd + static_cast<long>(behind.size())))
+    drawInTagCells(blankTag());
+  if (behind.empty())
+    return;
+  // A terminal that rewrapped the row while the indicator stood on it may have moved its
+  // cursor within the row: the time goes right behind the message all the same.
+  if (!drawn.empty())
+    nuv::Console::setCursorPosition({messageEnd, row});
+  nuv::Console::output(textFormat, behind.c_str());
 }
 
+bool StepProgress::indicatorShows() const { return !drawn.empty() && drawn != blankTag(); }
+
+std::wstring StepProgress::blankTag() { return std::wstring(tagWidth, L' '); }
+
 void StepProgress::drawInTagCells(const std::wstring& text) {
-  nuv::ConsoleScreenBufferInfo state{};
-  // A terminal made narrower meanwhile, or a row no longer on the screen, is left alone.
-  if (!nuv::Console::getScreenBufferInfo(state) || !canWriteAgain(state) ||
-      !nuv::Console::setCursorPosition({resultColumn, row}))
+  // A row no longer on the screen, or one too narrow to reach the tag's first cell, is left
+  // alone. On a row narrower than the tag's end the text wraps as the tag will.
+  if (!nuv::Console::setCursorPosition({resultColumn, row}))
     return;
   nuv::Console::output(textFormat, text.c_str());
+  nuv::ConsoleScreenBufferInfo state{};
   drawn = text;
   // A console that wraps at once has moved the cursor to the start of the next row, and at
   // the bottom of its buffer moved every row up: the message's row is the one above.

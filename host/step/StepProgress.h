@@ -17,6 +17,8 @@ namespace nuv_host {
 /// that takes cursor moves or a Windows console) and where the tag will stand beside the
 /// message: a row wide enough for the tag, whose message ends where the tag stays on it. It
 /// first shows after a quarter of a second, so that a quick step writes what it always wrote.
+/// A terminal made narrower than the tag's end while the step runs has it cleared, and drawn
+/// again once it is wide enough; the core follows the width, so its cells stay the tag's.
 class StepProgress {
 public:
   /// Right behind the message: takes note of where its row ends. `forTheModule`: the module
@@ -35,6 +37,10 @@ public:
   void finish();
 
 private:
+  /// What clears the indicator: spaces in every cell of the tag.
+  static std::wstring blankTag();
+  /// Some of the indicator stands in the tag's cells.
+  bool indicatorShows() const;
   /// Writes the text into the tag's cells and puts the cursor back behind the message.
   void drawInTagCells(const std::wstring& text);
 

@@ -3,6 +3,7 @@
 #include "PseudoTerminal.h"
 #include "Scenarios.h"
 #include "StackUse.h"
+#include "TerminalBytes.h"
 #include "ThreadedRows.h"
 #include "VirtualTerminal.h"
 
@@ -22,7 +23,8 @@ constexpr int rows = 40;
 const Colour brightRed = VirtualTerminal::palette(9);
 const Colour brightGreen = VirtualTerminal::palette(10);
 const Colour yellow = VirtualTerminal::palette(11);
-const Colour brightWhite = VirtualTerminal::palette(15);
+/// Info: bold in the terminal's own foreground, which its theme chooses.
+const Colour boldForeground = VirtualTerminal::boldDefaultColour;
 const Colour terminalDefault = VirtualTerminal::defaultColour;
 
 class TerminalScreen : public ::testing::Test {
@@ -47,13 +49,39 @@ protected:
   VirtualTerminal terminal{columns, rows};
 };
 
+/// The parameters of each SGR sequence in the bytes, as written.
+std::vector<std::string> sgrParameters(const std::string& bytes) {
+  std::vector<std::string> found;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && bytes[end] == 'm')
+      found.push_back(bytes.substr(at + 2, end - at - 2));
+  }
+  return found;
+}
+
+// A fixed white is lost on a light background, and a fixed grey on many: no level is drawn in
+// either, in any of the ways a terminal is told them.
+TEST_F(TerminalScreen, NoLevelNorTagIsDrawnInAFixedWhiteOrGrey) {
+  for (const char* scenario : {"levels", "placements"}) {
+    run(scenario);
+    const std::vector<std::string> sequences = sgrParameters(bytes);
+    EXPECT_GE(sequences.size(), 4u) << scenario;
+    for (const std::string& parameters : sequences) {
+      const std::string list = ";" + parameters + ";";
+      for (const char* fixed : {";97;", ";37;", ";38;5;15;", ";38;5;7;"})
+        EXPECT_EQ(list.find(fixed), std::string::npos) << scenario << ": ESC[" << parameters << "m";
+    }
+  }
+}
+
 TEST_F(TerminalScreen, EachLevelIsInItsColourOnARowOfItsOwn) {
   run("levels");
 
   const struct {
     std::u32string text;
     Colour colour;
-  } expected[] = {{U"info text", brightWhite}, {U"warning text", yellow}, {U"error text", brightRed},
+  } expected[] = {{U"info text", boldForeground}, {U"warning text", yellow}, {U"error text", brightRed},
                   {U"debug text", terminalDefault}};
   for (int row = 0; row < 4; ++row) {
     const auto& line = expected[row];
@@ -69,7 +97,7 @@ TEST_F(TerminalScreen, TagsStandAtColumns56To63BesideTheMessageOrOnTheNextRow) {
   run("placements");
 
   EXPECT_EQ(terminal.rowText(0), U"Short message" + std::u32string(43, U' ') + U"[  OK  ]");
-  expectColour(0, 0, 13, brightWhite);
+  expectColour(0, 0, 13, boldForeground);
   expectColour(0, 56, 64, brightGreen);
   EXPECT_EQ(terminal.rowText(1), U"Disk usage at 91% on /var, above the threshold of 90%");
   expectColour(1, 0, 53, yellow);
@@ -140,14 +168,14 @@ TEST_F(TerminalScreen, MessageHoldingEscapeSequencesIsShownAsTextAndChangesNothi
 
   const std::u32string shown = scenarios::hostileTextShown;
   EXPECT_EQ(terminal.rowText(0), shown) << printable(terminal.rowText(0));
-  expectColour(0, 0, static_cast<int>(shown.size()), brightWhite);
+  expectColour(0, 0, static_cast<int>(shown.size()), boldForeground);
   EXPECT_EQ(terminal.rowText(1), U"") << "nothing was cleared or moved";
   EXPECT_EQ(terminal.cursorRow(), 1);
   EXPECT_EQ(terminal.cursorColumn(), 0);
   EXPECT_EQ(terminal.title(), "");
   EXPECT_EQ(terminal.bells(), 0);
 
-  EXPECT_EQ(bytes, std::string(columns, ' ') + "\r\x1b[0;97m" + scenarios::utf8(shown) + "\x1b[0m\r\n")
+  EXPECT_EQ(bytes, terminalFirstRowBreak(columns) + infoColour + scenarios::utf8(shown) + "\x1b[0m\r\n")
       << "the message's own controls never reach the terminal";
 }
 
@@ -158,7 +186,9 @@ TEST_F(TerminalScreen, WithNoColorTheLayoutStaysAndNoColourIsWritten) {
   EXPECT_EQ(terminal.rowText(2), std::u32string(56, U' ') + U"[ FAIL ]");
   expectColour(0, 0, 64, terminalDefault);
   expectColour(2, 56, 64, terminalDefault);
-  for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1))
+  const std::string firstRowBreak = terminalFirstRowBreak(columns);
+  ASSERT_EQ(bytes.compare(0, firstRowBreak.size(), firstRowBreak), 0);
+  for (std::size_t at = bytes.find('\x1b', firstRowBreak.size()); at != std::string::npos; at = bytes.find('\x1b', at + 1))
     EXPECT_EQ(bytes.substr(at, 5), "\x1b[57G") << "only cursor moves";
 }
 
@@ -166,7 +196,7 @@ TEST_F(TerminalScreen, MessageOfOneMebibyteArrivesWhole) {
   run("big");
 
   const std::wstring message = scenarios::bigMessage();
-  const std::string start = std::string(columns, ' ') + "\r\x1b[0;97m";
+  const std::string start = terminalFirstRowBreak(columns) + infoColour;
   ASSERT_EQ(bytes.compare(0, start.size(), start), 0);
   const std::string text = bytes.substr(start.size(), message.size());
   EXPECT_TRUE(text == std::string(message.begin(), message.end()));
@@ -177,7 +207,7 @@ TEST_F(TerminalScreen, MessageOfOneMebibyteArrivesWhole) {
 TEST_F(TerminalScreen, EventsFromEightThreadsAllArriveWholeInTheirColours) {
   run("threads");
 
-  const Colour levelColour[] = {brightWhite, yellow, brightRed};
+  const Colour levelColour[] = {boldForeground, yellow, brightRed};
   std::vector<ThreadedRow> parsed;
   const std::vector<VirtualTerminal::Row> history = terminal.history();
   ASSERT_FALSE(history.empty());

@@ -1,5 +1,6 @@
 #include "CapturedOutput.h"
 #include "StreamConsole.h"
+#include "TerminalBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(StreamConsoleWithColours, WritesColourSequencesWhereTheAttributeChangesAndM
   console.write(L"!");
   console.flush();
 
-  EXPECT_EQ(output.bytes(), "\n\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
+  EXPECT_EQ(output.bytes(), "\n" + infoColour + "Starting\x1b[0m" + std::string(48, ' ') +
                                 "\x1b[0;92m[  OK  ]\x1b[0m\ndebug\x1b[0;93;44m!");
 }
 

@@ -1,5 +1,6 @@
 #include "FakeSystemCalls.Unix.h"
 #include "TerminalConsole.Unix.h"
+#include "TerminalBytes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,10 +63,11 @@ TEST_P(TerminalColours, AttributeBecomesItsSgrSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Attributes, TerminalColours,
                          ::testing::Values(ColourCase{7, "\x1b[0m"}, ColourCase{12, "\x1b[0;91m"},
-                                           ColourCase{14, "\x1b[0;93m"}, ColourCase{15, "\x1b[0;97m"},
+                                           ColourCase{14, "\x1b[0;93m"}, ColourCase{15, "\x1b[0;1m"},
                                            ColourCase{10, "\x1b[0;92m"}, ColourCase{0x04, "\x1b[0;31m"},
                                            ColourCase{0x01, "\x1b[0;34m"}, ColourCase{0x1E, "\x1b[0;93;44m"},
-                                           ColourCase{0xC7, "\x1b[0;37;101m"}, ColourCase{0x00, "\x1b[0;30m"}));
+                                           ColourCase{0xC7, "\x1b[0;37;101m"}, ColourCase{0x00, "\x1b[0;30m"},
+                                           ColourCase{0x1F, "\x1b[0;97;44m"}, ColourCase{0x8F, "\x1b[0;97;100m"}));
 
 TEST_F(TerminalConsoleTest, WritesAColourOnlyWhenTheAttributeChanges) {
   console().setTextAttribute(7);
@@ -114,14 +116,15 @@ TEST_F(TerminalConsoleTest, BidiControlsAreShownByTheirNumbersInTheirCells) {
   }
 }
 
-TEST_F(TerminalConsoleTest, FirstRowBreakFillsTheRowAndReturnsTheCountUnmoved) {
+TEST_F(TerminalConsoleTest, FirstRowBreakFillsARowBelowAndComesBackWithTheCountUnmoved) {
   columns = 10;
   console().writeFirstRowBreak();
   console().write(L"abc");
 
-  // An empty row is filled and returned to, an open one wrapped: either way the text starts
-  // an empty row, the first the core counts.
-  EXPECT_EQ(bytes(), std::string(10, ' ') + "\rabc");
+  // The row below is filled from the column the cursor stood at: from the first it is filled
+  // and returned to, from further right it wraps. Either way the text starts an empty row,
+  // the first the core counts.
+  EXPECT_EQ(bytes(), terminalFirstRowBreak(10) + "abc");
   EXPECT_EQ(cursor().x, 3);
   EXPECT_EQ(cursor().y, 0);
 }

@@ -1,6 +1,6 @@
 // Draws what the host shows on a terminal, as SVG pictures for README.md: its bytes on a
-// pseudo-terminal, read by a terminal emulator, each cell drawn in the colour the emulator
-// holds for it. Two pictures: the shipped host's --demo, and a script's steps run by the
+// pseudo-terminal, read by a terminal emulator, each cell drawn in the colour and weight the
+// emulator holds for it. Two pictures: the shipped host's --demo, and a script's steps run by the
 // tests' build of the host, whose steps take the time the script gives them, so that the
 // picture shows the same time on every machine.
 //   nuv_demo_picture --write demo|steps PICTURE HOST   writes the picture
@@ -57,10 +57,10 @@ void appendEscaped(std::string& svg, char32_t c) {
 /// One run of cells in one colour, stretched to exactly its cells so that every font lines
 /// the columns up.
 void appendRun(std::string& svg, int row, int firstColumn, int cells, const std::u32string& text,
-               const std::string& colour) {
+               const std::string& colour, bool bold) {
   std::ostringstream element;
   element << "  <text x=\"" << margin + firstColumn * cellWidth << "\" y=\"" << titleHeight + (row + 1) * rowHeight
-          << "\" fill=\"" << colour << "\" textLength=\"" << cells * cellWidth
+          << "\" fill=\"" << colour << (bold ? "\" font-weight=\"bold" : "") << "\" textLength=\"" << cells * cellWidth
           << "\" lengthAdjust=\"spacingAndGlyphs\">";
   svg += element.str();
   for (const char32_t c : text)
@@ -68,18 +68,21 @@ void appendRun(std::string& svg, int row, int firstColumn, int cells, const std:
   svg += "</text>\n";
 }
 
-/// One cell of the screen: its character (empty for the second half of a wide one) and colour.
+/// One cell of the screen: its character (empty for the second half of a wide one), colour
+/// and weight.
 struct Cell {
   std::u32string text;
   std::string colour;
+  bool bold;
 };
 
-/// Draws a row as runs of cells of one colour, blanks at either end of a run left out.
+/// Draws a row as runs of cells of one colour and weight, blanks at either end of a run left out.
 void appendRow(std::string& svg, int row, const std::vector<Cell>& cells) {
   std::size_t first = 0;
   while (first < cells.size()) {
     std::size_t end = first + 1;
-    while (end < cells.size() && (cells[end].text.empty() || cells[end].colour == cells[first].colour))
+    while (end < cells.size() && (cells[end].text.empty() ||
+                                  (cells[end].colour == cells[first].colour && cells[end].bold == cells[first].bold)))
       ++end;
     std::size_t from = first;
     std::size_t to = end;
@@ -91,7 +94,8 @@ void appendRow(std::string& svg, int row, const std::vector<Cell>& cells) {
       std::u32string text;
       for (std::size_t i = from; i < to; ++i)
         text += cells[i].text;
-      appendRun(svg, row, static_cast<int>(from), static_cast<int>(to - from), text, cells[from].colour);
+      appendRun(svg, row, static_cast<int>(from), static_cast<int>(to - from), text, cells[from].colour,
+                cells[from].bold);
     }
     first = end;
   }
@@ -113,8 +117,10 @@ std::string picture(const VirtualTerminal& terminal, const std::string& title) {
   std::string svg = head.str();
   for (int row = 0; row < shownRows; ++row) {
     std::vector<Cell> cells;
-    for (int column = 0; column < columns; ++column)
-      cells.push_back({terminal.text(row, column, 1), fill(terminal.foreground(row, column))});
+    for (int column = 0; column < columns; ++column) {
+      const VirtualTerminal::Colour foreground = terminal.foreground(row, column);
+      cells.push_back({terminal.text(row, column, 1), fill(foreground), foreground.bold});
+    }
     appendRow(svg, row, cells);
   }
   return svg + "  </g>\n</svg>\n";

@@ -19,7 +19,9 @@ VirtualTerminal::Colour colourOf(const VTermColor& colour, bool isDefault) {
 }
 
 VirtualTerminal::Colour foregroundOf(const VTermScreenCell& cell) {
-  return colourOf(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  VirtualTerminal::Colour colour = colourOf(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  colour.bold = cell.attrs.bold != 0;
+  return colour;
 }
 
 /// The row made of these cells, the second halves of wide characters left out.

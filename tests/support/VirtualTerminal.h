@@ -11,22 +11,27 @@ struct VTermScreen;
 /// A real terminal emulator's screen, fed the bytes a program wrote to its terminal.
 class VirtualTerminal {
 public:
-  /// A colour as the terminal holds it: its own default, or an index into its palette.
+  /// A colour as the terminal holds it: its own default, or an index into its palette; for the
+  /// foreground, with whether the text is bold, which a theme may show in a colour of its own.
   struct Colour {
     bool isDefault;
     int index;
+    bool bold;
     bool operator==(const Colour& other) const {
-      return isDefault == other.isDefault && (isDefault || index == other.index);
+      return isDefault == other.isDefault && (isDefault || index == other.index) && bold == other.bold;
     }
     friend std::ostream& operator<<(std::ostream& out, const Colour& colour) {
+      if (colour.bold)
+        out << "bold ";
       return colour.isDefault ? out << "default" : out << "palette " << colour.index;
     }
   };
-  static constexpr Colour defaultColour{true, 0};
-  static constexpr Colour palette(int index) { return {false, index}; }
+  static constexpr Colour defaultColour{true, 0, false};
+  static constexpr Colour boldDefaultColour{true, 0, true};
+  static constexpr Colour palette(int index) { return {false, index, false}; }
 
   /// A row of the screen: its characters (a wide character once, trailing blanks left out),
-  /// and the foreground colour of each of them.
+  /// and the foreground colour of each of them, bold or not.
   struct Row {
     std::u32string text;
     std::vector<Colour> foreground;

@@ -4,6 +4,7 @@
 #include "ProgramRun.h"
 #include "PseudoTerminal.h"
 #include "ReportedCount.h"
+#include "TerminalBytes.h"
 
 #include "DynamicLibrary.h"
 #include "ProgramLocation.h"
@@ -131,9 +132,9 @@ TEST(SystemCalls, TerminalNarrowedBetweenTwoEventsIsFollowedByTheSecond) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // The cursor at column 70 is kept in the narrower row, at its last column, 39: the tag
   // follows at once, neither on a row of its own nor moved to column 56, past the row's end.
-  // The first row break fills the row of 80 and returns; the core ends the last row at exit.
-  const std::string message = "\x1b[0;97m" + std::string(70, 'm') + "\x1b[0m";
-  EXPECT_EQ(run.output, std::string(80, ' ') + "\r" + message + "\x1b[0;92m[  OK  ]\x1b[0m\r\n");
+  // The first row break is made at 80 columns; the core ends the last row at exit.
+  const std::string message = infoColour + std::string(70, 'm') + "\x1b[0m";
+  EXPECT_EQ(run.output, terminalFirstRowBreak(80) + message + "\x1b[0;92m[  OK  ]\x1b[0m\r\n");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #ifndef NUV_TESTS_COLOURCASES_H
 #define NUV_TESTS_COLOURCASES_H
 
+#include "TerminalBytes.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,16 +19,16 @@ inline const std::string events = "info Starting\nresult ok\nwarning Low disk\ne
 /// needs no row break before the first message; the last row is ended.
 inline const std::string plain = "Starting" + std::string(48, ' ') + "[  OK  ]\nLow disk\nGone\nDetail\n";
 /// Forced colours where no cursor sequence may go: SGR sequences only, spaces to the tag's column.
-inline const std::string plainInColour = "\x1b[0;97mStarting\x1b[0m" + std::string(48, ' ') +
+inline const std::string plainInColour = infoColour + "Starting\x1b[0m" + std::string(48, ' ') +
                                          "\x1b[0;92m[  OK  ]\x1b[0m\n\x1b[0;93mLow disk\x1b[0m\n\x1b[0;91mGone\x1b[0m\nDetail\n";
 /// A terminal that takes no escape sequences gets the same, after a row break: nothing tells
 /// whether its row is ended.
 inline const std::string dumbTerminal = "\n" + plain;
 inline const std::string dumbTerminalInColour = "\n" + plainInColour;
 /// A terminal that takes escape sequences, 80 columns wide: the first row ended only if it is
-/// open (a row of spaces and a carriage return), colours, and a cursor move to the tag's column.
-inline const std::string fillAndReturn = std::string(80, ' ') + "\r";
-inline const std::string terminalInColour = fillAndReturn + "\x1b[0;97mStarting\x1b[0m\x1b[57G\x1b[0;92m[  OK  ]\x1b[0m"
+/// open (terminalFirstRowBreak), colours, and a cursor move to the tag's column.
+inline const std::string fillAndReturn = terminalFirstRowBreak(80);
+inline const std::string terminalInColour = fillAndReturn + infoColour + "Starting\x1b[0m\x1b[57G\x1b[0;92m[  OK  ]\x1b[0m"
                                                             "\r\n\x1b[0;93mLow disk\x1b[0m\r\n\x1b[0;91mGone\x1b[0m\r\nDetail\r\n";
 inline const std::string terminalWithoutColour = fillAndReturn + "Starting\x1b[57G[  OK  ]\r\nLow disk\r\nGone\r\nDetail\r\n";
 

@@ -25,7 +25,8 @@ constexpr int rows = 50;
 const Colour brightRed = VirtualTerminal::palette(9);
 const Colour brightGreen = VirtualTerminal::palette(10);
 const Colour yellow = VirtualTerminal::palette(11);
-const Colour brightWhite = VirtualTerminal::palette(15);
+/// Info: bold in the terminal's own foreground, which its theme chooses.
+const Colour boldForeground = VirtualTerminal::boldDefaultColour;
 
 class HostScreen : public ::testing::Test {
 protected:
@@ -64,7 +65,7 @@ TEST_F(HostScreen, TheDemoShowsEveryLevelAndBothTagsInTheirColours) {
   show({"--demo"});
 
   // Rows 0 to 4 are info, debug, warning, error and info; the tags stand on rows 0, 3 and 5.
-  const std::vector<Colour> messageColours{brightWhite, VirtualTerminal::defaultColour, yellow, brightRed, brightWhite};
+  const std::vector<Colour> messageColours{boldForeground, VirtualTerminal::defaultColour, yellow, brightRed, boldForeground};
   for (std::size_t row = 0; row < messageColours.size(); ++row)
     EXPECT_EQ(terminal.foreground(static_cast<int>(row), 0), messageColours[row]) << "row " << row;
   EXPECT_EQ(terminal.foreground(0, 56), brightGreen);
@@ -106,7 +107,7 @@ TEST_F(HostScreen, RunShowsTheStepItsFailureTheOutputAndWhy) {
 
   expectRows(failingRunRows());
   for (int column = 0; column < 8; ++column)
-    EXPECT_EQ(terminal.foreground(0, column), brightWhite) << column;
+    EXPECT_EQ(terminal.foreground(0, column), boldForeground) << column;
   EXPECT_EQ(terminal.foreground(0, 56), brightRed);
   EXPECT_EQ(terminal.foreground(1, 0), VirtualTerminal::defaultColour) << "output is shown as debug messages";
   EXPECT_EQ(exitCode, 1);
