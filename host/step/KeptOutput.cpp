@@ -44,8 +44,9 @@ void RingLines::scan(const char* bytes, std::size_t size) {
   seen += size;
 }
 
-KeptOutput::KeptOutput(std::uint64_t kept)
-    : startSize(std::min(mostOfTheStart, kept / 2)), ringSize(kept > startSize ? kept - startSize + 1 : 0) {}
+KeptOutput::KeptOutput(std::uint64_t kept, std::uint64_t smallestEnd)
+    : startSize(std::min(mostOfTheStart, kept / 2)), smallestRing(smallestEnd),
+      ringSize(kept > startSize ? kept - startSize + 1 : 0) {}
 
 void KeptOutput::append(const char* bytes, std::size_t size) {
   appendedBytes += size;
@@ -75,7 +76,7 @@ void KeptOutput::placed(const char* bytes, std::size_t size) {
 
 bool KeptOutput::placeFailed(bool fileFull) {
   const bool ringGrowing = placedBytes > startSize && placedBytes < startSize + ringSize;
-  if (ringGrowing && fileFull) {
+  if (ringGrowing && fileFull && placedBytes - startSize >= smallestRing) {
     ringSize = placedBytes - startSize;
     return true;
   }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
 #include <sstream>
@@ -93,27 +94,39 @@ std::vector<std::string> shownRows(const std::string& output) {
   return rows;
 }
 
+/// What a step of `lines` lines of `length` bytes and a line end, then status 1, shows with its
+/// spool on a tmpfs of `size` ("4m") of its own, in a private mount namespace.
+testing_support::ChildResult runWithTheSpoolOnATmpfs(const std::string& size, std::size_t lines, std::size_t length,
+                                                      const std::string& outputFile) {
+  const std::string folder = scratchFolder() + "small disk";
+  testing_support::ChildOptions options;
+  options.standardOutputFile = outputFile;
+  options.workingDirectory = testsFolder;
+  return testing_support::runProgram(
+      "/usr/bin/unshare",
+      {"-m", "/bin/sh", "-c",
+       "mkdir -p \"$0\" && mount -t tmpfs -o size=" + size + " nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"",
+       folder, hostFile, "run", "Step", "--", commandFile, "write-lines", std::to_string(lines),
+       std::to_string(length), "1"},
+      options);
+}
+
+/// What the host says of a step whose spool's disk filled.
+std::string spoolFull() {
+  return "nuv_host: some output of " + commandFile + " was lost: No space left on device\nnuv_host: " + commandFile +
+         " exited with status 1\n";
+}
+
 TEST(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomItHas) {
   if (geteuid() != 0)
     GTEST_SKIP() << "mounting a file system of 4 MiB for the spool needs root";
   // 8 MiB in lines of 1 KiB, with the spool on a 4 MiB file system of its own.
   constexpr std::size_t lines = 8192;
   constexpr std::size_t length = 1023;
-  const std::string folder = scratchFolder() + "small disk";
   const std::string outputFile = scratchFolder() + "full spool output";
-  testing_support::ChildOptions options;
-  options.standardOutputFile = outputFile;
-  options.workingDirectory = testsFolder;
-  const testing_support::ChildResult run = testing_support::runProgram(
-      "/usr/bin/unshare",
-      {"-m", "/bin/sh", "-c",
-       "mkdir -p \"$0\" && mount -t tmpfs -o size=4m nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"", folder, hostFile,
-       "run", "Step", "--", commandFile, "write-lines", std::to_string(lines), std::to_string(length), "1"},
-      options);
+  const testing_support::ChildResult run = runWithTheSpoolOnATmpfs("4m", lines, length, outputFile);
 
-  EXPECT_EQ(run.standardError, "nuv_host: some output of " + commandFile +
-                                   " was lost: No space left on device\nnuv_host: " + commandFile +
-                                   " exited with status 1\n");
+  EXPECT_EQ(run.standardError, spoolFull());
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> rows = shownRows(readFile(outputFile));
   // The first MiB, what was left out, and the end as far as the rest of the disk held it.
@@ -128,6 +141,42 @@ TEST(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomIt
                                   std::to_string(leftOutLines * (length + 1)) + " bytes) left out ...");
   for (std::size_t i = 0; i < endLines; ++i)
     ASSERT_EQ(rows[startLines + 1 + i], test_command::lineText(lines - endLines + i, length)) << "end row " << i;
+}
+
+TEST(RunWithASpoolOnAFullFileSystem, KeepsNoEndWhenTheDiskFillsJustPastTheStart) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "mounting a file system of 1 MiB and 16 KiB for the spool needs root";
+  // 4 MiB in lines of 100 bytes; behind the first MiB the disk has room for less of the end
+  // than its least, 64 KiB.
+  constexpr std::size_t lines = 40000;
+  constexpr std::size_t length = 99;
+  const std::string outputFile = scratchFolder() + "spool full past the start output";
+  const testing_support::ChildResult run = runWithTheSpoolOnATmpfs("1040k", lines, length, outputFile);
+
+  EXPECT_EQ(run.standardError, spoolFull());
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> rows = shownRows(readFile(outputFile));
+  // What was kept, in order from the start, the last line maybe cut; then what was not, and
+  // nothing of the end.
+  const auto leftOutRow = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.rfind("... ", 0) == 0 && row.find(" left out ...") != std::string::npos;
+  });
+  ASSERT_NE(leftOutRow, rows.end()) << "nothing left out";
+  ASSERT_NE(leftOutRow, rows.begin()) << "nothing kept";
+  ASSERT_EQ(leftOutRow + 1, rows.end()) << rows.end() - leftOutRow - 1 << " rows of the end shown";
+  std::string output;
+  for (std::size_t i = 0; i < lines; ++i)
+    output += test_command::lineText(i, length) + "\n";
+  std::string shown;
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+    shown += (i == 0 ? "" : "\n") + rows[i];
+  ASSERT_EQ(output.compare(0, shown.size(), shown), 0) << "not the output's start";
+  const std::size_t kept = shown.size() + (output[shown.size()] == '\n' ? 1 : 0);
+  EXPECT_GE(kept, std::size_t{1} << 20);
+  EXPECT_LT(kept, (std::size_t{1} << 20) + (std::size_t{64} << 10));
+  const auto keptLines = static_cast<std::size_t>(std::count(output.begin(), output.begin() + kept, '\n'));
+  EXPECT_EQ(rows.back(), "... " + std::to_string(lines - keptLines) + " lines (" + std::to_string(output.size() - kept) +
+                             " bytes) left out ...");
 }
 
 } // namespace
