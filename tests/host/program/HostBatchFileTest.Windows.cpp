@@ -100,6 +100,27 @@ TEST(BatchFile, IsFoundAsTheSystemFindsOneAndRunsThroughCmd) {
   EXPECT_FALSE(injectionRan());
 }
 
+TEST(BatchFile, RunsACommandOfTheMostCharactersCmdTakesAndRefusesALongerOne) {
+  const TemporaryFile batch("seven.bat", "@exit /b 7\r\n");
+  // What cmd runs: the batch file's path in quotes, a space and the argument.
+  const std::size_t longest = 8191 - (batch.path.size() + 2) - 1;
+  const Arguments run{"run", "--no-time", "Long", "--", batch.path};
+  Arguments atTheLimit = run;
+  atTheLimit.push_back(std::string(longest, 'a'));
+  Arguments overIt = run;
+  overIt.push_back(std::string(longest + 1, 'a'));
+
+  const HostRun ran = runHost(atTheLimit);
+  const HostRun refused = runHost(overIt);
+
+  EXPECT_EQ(ran.errors, "nuv_host: " + batch.path + " exited with status 7\n");
+  EXPECT_EQ(ran.exitCode, 7);
+  EXPECT_EQ(refused.output, "Long" + spaces(52) + fail + "\n");
+  EXPECT_EQ(refused.errors,
+            "nuv_host: cannot run " + batch.path + ": cmd cannot take a command of 8192 characters, 8191 at most\n");
+  EXPECT_EQ(refused.exitCode, 2);
+}
+
 struct RefusedCase {
   const char* name;
   std::string argument;
