@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -82,6 +84,90 @@ TEST(RunWithStandardOutputGone, EndsTheCommand) {
   ASSERT_FALSE(writer.empty());
   EXPECT_TRUE(isGone(writer.substr(0, writer.find('\n'))));
 }
+
+// --- Which file a command runs, as bash and dash run it ------------------------------------
+
+/// A file in a folder on PATH: its path from the folders' folder, its bytes (a folder when
+/// null), whether it may be run.
+struct PathEntry {
+  std::string path;
+  const char* bytes;
+  bool runnable = true;
+};
+
+struct ProgramCase {
+  const char* name;
+  std::vector<PathEntry> files;
+  std::string command; ///< A name looked for in "first", then "second"; a path from the folders' folder.
+  int exitCode;
+  std::string errors;  ///< "FOLDERS" for the folders' folder.
+  std::string shown = ""; ///< The output's rows after the step's, "FOLDERS" likewise.
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+std::string withFolders(std::string text, const std::string& folders) {
+  for (std::size_t at; (at = text.find("FOLDERS")) != std::string::npos;)
+    text.replace(at, 7, folders);
+  return text;
+}
+
+class RunProgram : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(RunProgram, IsTheFileTheShellsRunAndFailsAsTheyFail) {
+  const std::string folders = scratchFolder() + "search " + GetParam().name + "/";
+  for (const PathEntry& entry : GetParam().files) {
+    const std::filesystem::path path = folders + entry.path;
+    std::filesystem::create_directories(entry.bytes ? path.parent_path() : path);
+    if (entry.bytes) {
+      std::ofstream(path, std::ios::binary) << entry.bytes;
+      std::filesystem::permissions(path, entry.runnable ? std::filesystem::perms(0755) : std::filesystem::perms(0644));
+    }
+  }
+  const bool named = GetParam().command.find('/') == std::string::npos;
+  const std::string command = named ? GetParam().command : folders + GetParam().command;
+  testing_support::ChildOptions options;
+  options.environment = {"PATH=" + folders + "first:" + folders + "second:/usr/bin:/bin"};
+
+  const HostRun run = runHost({"run", "--no-time", "Step", "--", command, "a b", "c"}, "", options);
+
+  EXPECT_EQ(run.output, stepRow + (GetParam().exitCode == 0 ? ok : fail) + "\n" + withFolders(GetParam().shown, folders));
+  EXPECT_EQ(run.errors, withFolders(GetParam().errors, folders));
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  std::filesystem::remove_all(folders);
+}
+
+const char* const script = "#!/bin/sh\necho \"$0: $1, $2\"\nexit 5\n";
+const char* const scriptWithoutItsInterpreter = "echo \"$0: $1, $2\"\nexit 7\n";
+
+// Compared with bash 5.2 and dash 0.5.12, which agree on each but a file that cannot be run,
+// found only through PATH (dash: 127), and dash's words for a folder ("Permission denied").
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunProgram,
+    ::testing::Values(
+        ProgramCase{"AScriptWithoutItsInterpreterLineRunsWithTheShell",
+                    {{"second/nuv-script", scriptWithoutItsInterpreter}}, "nuv-script", 7,
+                    "nuv_host: nuv-script exited with status 7\n", "FOLDERSsecond/nuv-script: a b, c\n"},
+        ProgramCase{"AScriptWithoutItsInterpreterLineByItsPath", {{"first/nuv-script", scriptWithoutItsInterpreter}},
+                    "first/nuv-script", 7, "nuv_host: FOLDERSfirst/nuv-script exited with status 7\n",
+                    "FOLDERSfirst/nuv-script: a b, c\n"},
+        ProgramCase{"ABinaryFileWithoutOne", {{"first/nuv-binary", "\x7F" "ELF\x01\x01\x01"}}, "nuv-binary", 126,
+                    "nuv_host: cannot run nuv-binary: Exec format error\n"},
+        ProgramCase{"AFolderBeforeTheProgramIsPassedOver", {{"first/nuv-script", nullptr}, {"second/nuv-script", script}},
+                    "nuv-script", 5, "nuv_host: nuv-script exited with status 5\n",
+                    "FOLDERSsecond/nuv-script: a b, c\n"},
+        ProgramCase{"AFileThatCannotBeRunBeforeTheProgramIsPassedOver",
+                    {{"first/nuv-script", script, false}, {"second/nuv-script", script}}, "nuv-script", 5,
+                    "nuv_host: nuv-script exited with status 5\n", "FOLDERSsecond/nuv-script: a b, c\n"},
+        ProgramCase{"OnlyAFileThatCannotBeRun", {{"second/nuv-script", script, false}}, "nuv-script", 126,
+                    "nuv_host: cannot run nuv-script: Permission denied\n"},
+        ProgramCase{"AFolderByItsPath", {{"first/nuv-script", nullptr}}, "first/nuv-script", 126,
+                    "nuv_host: cannot run FOLDERSfirst/nuv-script: Is a directory\n"},
+        ProgramCase{"OnlyAFolder", {{"first/nuv-script", nullptr}}, "nuv-script", 127,
+                    "nuv_host: nuv-script: command not found\n"},
+        ProgramCase{"AMissingInterpreter", {{"first/nuv-script", "#!/nuv/no/such/shell\n"}}, "nuv-script", 127,
+                    "nuv_host: nuv-script: command not found\n"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- A spool whose file system fills up --------------------------------------------------
 
