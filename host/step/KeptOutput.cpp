@@ -106,11 +106,11 @@ ShownOutput KeptOutput::shown(const RingLines& ring) const {
   // behind the oldest byte, mid-line, unless that would show a line end alone.
   std::uint64_t endStart = ring.firstLineEnd(ringSize) + 1;
   std::uint64_t skippedLineEnds = 1;
-  if (endStart >= ringSize && ringSize > 2) {
+  // No line end in the ring, or only at its last byte with more than that to show behind the
+  // oldest.
+  const bool noLineStarts = endStart > ringSize || (endStart == ringSize && ringSize > 2);
+  if (noLineStarts) {
     endStart = 1;
-    skippedLineEnds = 0;
-  } else if (endStart > ringSize) {
-    endStart = ringSize;
     skippedLineEnds = 0;
   }
   const std::uint64_t startShown = startLineEnd > 0 ? startLineEnd : startSize;

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten bytes of the start; of the eleven of the end, all but the one before them.
         KeptCase{"ALineLongerThanEitherPart", 20, longLine,
                  longLine.substr(0, 10) + "[0 lines, 30 bytes left out]" + longLine.substr(40)},
+        // A byte of the start, and of the end's two the one behind the oldest, unless it is a
+        // line end alone.
+        KeptCase{"TheLeastEndOfAll", 2, "abcd", "a[0 lines, 2 bytes left out]d"},
+        KeptCase{"TheLeastEndOfAllALineEndAlone", 2, "abc\n", "a[1 lines, 3 bytes left out]"},
         KeptCase{"AnUnendedLastLine", 40, tenLines() + "tail", lines(0, 2) + "[7 lines, 70 bytes left out]" +
                                                                     lines(9, 10) + "tail"},
         // The disk fills once the end's part has ten bytes: the end keeps those, a line longer
