@@ -180,41 +180,42 @@ std::vector<std::string> shownRows(const std::string& output) {
   return rows;
 }
 
-/// What a step of `lines` lines of `length` bytes and a line end, then status 1, shows with its
-/// spool on a tmpfs of `size` ("4m") of its own, in a private mount namespace.
-testing_support::ChildResult runWithTheSpoolOnATmpfs(const std::string& size, std::size_t lines, std::size_t length,
-                                                      const std::string& outputFile) {
-  const std::string folder = scratchFolder() + "small disk";
-  testing_support::ChildOptions options;
-  options.standardOutputFile = outputFile;
-  options.workingDirectory = testsFolder;
-  return testing_support::runProgram(
-      "/usr/bin/unshare",
-      {"-m", "/bin/sh", "-c",
-       "mkdir -p \"$0\" && mount -t tmpfs -o size=" + size + " nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"",
-       folder, hostFile, "run", "Step", "--", commandFile, "write-lines", std::to_string(lines),
-       std::to_string(length), "1"},
-      options);
-}
+/// A step whose spool is on a small tmpfs of its own, in a private mount namespace.
+class RunWithASpoolOnAFullFileSystem : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "mounting a file system for the spool needs root";
+  }
 
-/// What the host says of a step whose spool's disk filled.
-std::string spoolFull() {
-  return "nuv_host: some output of " + commandFile + " was lost: No space left on device\nnuv_host: " + commandFile +
-         " exited with status 1\n";
-}
+  /// The rows shown after the step's, of a command writing `lines` lines of `length` bytes and
+  /// a line end, then exiting with 1, the spool on a tmpfs of `size` ("4m"); the host tells
+  /// that output was lost, and exits with the command's status.
+  std::vector<std::string> rowsShown(const std::string& size, std::size_t lines, std::size_t length) {
+    const std::string folder = scratchFolder() + "small disk";
+    testing_support::ChildOptions options;
+    options.standardOutputFile = scratchFolder() + "full spool output";
+    options.workingDirectory = testsFolder;
+    const testing_support::ChildResult run = testing_support::runProgram(
+        "/usr/bin/unshare",
+        {"-m", "/bin/sh", "-c",
+         "mkdir -p \"$0\" && mount -t tmpfs -o size=" + size + " nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"",
+         folder, hostFile, "run", "Step", "--", commandFile, "write-lines", std::to_string(lines),
+         std::to_string(length), "1"},
+        options);
+    EXPECT_EQ(run.standardError, "nuv_host: some output of " + commandFile +
+                                     " was lost: No space left on device\nnuv_host: " + commandFile +
+                                     " exited with status 1\n");
+    EXPECT_EQ(run.exitCode, 1);
+    return shownRows(readFile(options.standardOutputFile));
+  }
+};
 
-TEST(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomItHas) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "mounting a file system of 4 MiB for the spool needs root";
+TEST_F(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomItHas) {
   // 8 MiB in lines of 1 KiB, with the spool on a 4 MiB file system of its own.
   constexpr std::size_t lines = 8192;
   constexpr std::size_t length = 1023;
-  const std::string outputFile = scratchFolder() + "full spool output";
-  const testing_support::ChildResult run = runWithTheSpoolOnATmpfs("4m", lines, length, outputFile);
-
-  EXPECT_EQ(run.standardError, spoolFull());
-  EXPECT_EQ(run.exitCode, 1);
-  const std::vector<std::string> rows = shownRows(readFile(outputFile));
+  const std::vector<std::string> rows = rowsShown("4m", lines, length);
   // The first MiB, what was left out, and the end as far as the rest of the disk held it.
   constexpr std::size_t startLines = 1024;
   ASSERT_GT(rows.size(), startLines + 1);
@@ -229,19 +230,12 @@ TEST(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomIt
     ASSERT_EQ(rows[startLines + 1 + i], test_command::lineText(lines - endLines + i, length)) << "end row " << i;
 }
 
-TEST(RunWithASpoolOnAFullFileSystem, KeepsNoEndWhenTheDiskFillsJustPastTheStart) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "mounting a file system of 1 MiB and 16 KiB for the spool needs root";
+TEST_F(RunWithASpoolOnAFullFileSystem, KeepsNoEndWhenTheDiskFillsJustPastTheStart) {
   // 4 MiB in lines of 100 bytes; behind the first MiB the disk has room for less of the end
   // than its least, 64 KiB.
   constexpr std::size_t lines = 40000;
   constexpr std::size_t length = 99;
-  const std::string outputFile = scratchFolder() + "spool full past the start output";
-  const testing_support::ChildResult run = runWithTheSpoolOnATmpfs("1040k", lines, length, outputFile);
-
-  EXPECT_EQ(run.standardError, spoolFull());
-  EXPECT_EQ(run.exitCode, 1);
-  const std::vector<std::string> rows = shownRows(readFile(outputFile));
+  const std::vector<std::string> rows = rowsShown("1040k", lines, length);
   // What was kept, in order from the start, the last line maybe cut; then what was not, and
   // nothing of the end.
   const auto leftOutRow = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
