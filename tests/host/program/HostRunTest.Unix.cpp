@@ -180,7 +180,8 @@ std::vector<std::string> shownRows(const std::string& output) {
   return rows;
 }
 
-/// A step whose spool is on a small tmpfs of its own, in a private mount namespace.
+/// A step whose spool is on a tmpfs of its own, in a private mount namespace, with as much room
+/// as the test gives it.
 class RunWithASpoolOnAFullFileSystem : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -189,33 +190,35 @@ protected:
   }
 
   /// The rows shown after the step's, of a command writing `lines` lines of `length` bytes and
-  /// a line end, then exiting with 1, the spool on a tmpfs of `size` ("4m"); the host tells
-  /// that output was lost, and exits with the command's status.
-  std::vector<std::string> rowsShown(const std::string& size, std::size_t lines, std::size_t length) {
+  /// a line end, then exiting with 1, with `room` KiB left on the spool's disk when it starts:
+  /// it fills the rest first, and then runs without TMPDIR, so that what a sanitizer's runtime
+  /// keeps there counts for nothing. The host tells that output was lost, and exits with 1.
+  std::vector<std::string> rowsShown(std::size_t room, std::size_t lines, std::size_t length) {
     const std::string folder = scratchFolder() + "small disk";
     testing_support::ChildOptions options;
     options.standardOutputFile = scratchFolder() + "full spool output";
     options.workingDirectory = testsFolder;
+    const std::string fillTheDisk = "free=$(df -k --output=avail \"$TMPDIR\" | tail -n 1) && fallocate -l $(((free - " +
+                                    std::to_string(room) + ") * 1024)) \"$TMPDIR/filler\" && unset TMPDIR && exec \"$0\" \"$@\"";
     const testing_support::ChildResult run = testing_support::runProgram(
         "/usr/bin/unshare",
         {"-m", "/bin/sh", "-c",
-         "mkdir -p \"$0\" && mount -t tmpfs -o size=" + size + " nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"",
-         folder, hostFile, "run", "Step", "--", commandFile, "write-lines", std::to_string(lines),
-         std::to_string(length), "1"},
+         "mkdir -p \"$0\" && mount -t tmpfs -o size=16m nuv-spool \"$0\" && TMPDIR=\"$0\" exec \"$@\"", folder,
+         hostFile, "run", "Step", "--", "/bin/sh", "-c", fillTheDisk, commandFile, "write-lines",
+         std::to_string(lines), std::to_string(length), "1"},
         options);
-    EXPECT_EQ(run.standardError, "nuv_host: some output of " + commandFile +
-                                     " was lost: No space left on device\nnuv_host: " + commandFile +
-                                     " exited with status 1\n");
+    EXPECT_EQ(run.standardError,
+              "nuv_host: some output of /bin/sh was lost: No space left on device\nnuv_host: /bin/sh exited with status 1\n");
     EXPECT_EQ(run.exitCode, 1);
     return shownRows(readFile(options.standardOutputFile));
   }
 };
 
 TEST_F(RunWithASpoolOnAFullFileSystem, ReadsOnAndKeepsTheStartAndTheEndInTheRoomItHas) {
-  // 8 MiB in lines of 1 KiB, with the spool on a 4 MiB file system of its own.
+  // 8 MiB in lines of 1 KiB, with room for 4 MiB of the spool.
   constexpr std::size_t lines = 8192;
   constexpr std::size_t length = 1023;
-  const std::vector<std::string> rows = rowsShown("4m", lines, length);
+  const std::vector<std::string> rows = rowsShown(4096, lines, length);
   // The first MiB, what was left out, and the end as far as the rest of the disk held it.
   constexpr std::size_t startLines = 1024;
   ASSERT_GT(rows.size(), startLines + 1);
@@ -235,7 +238,7 @@ TEST_F(RunWithASpoolOnAFullFileSystem, KeepsNoEndWhenTheDiskFillsJustPastTheStar
   // than its least, 64 KiB.
   constexpr std::size_t lines = 40000;
   constexpr std::size_t length = 99;
-  const std::vector<std::string> rows = rowsShown("1040k", lines, length);
+  const std::vector<std::string> rows = rowsShown(1040, lines, length);
   // What was kept, in order from the start, the last line maybe cut; then what was not, and
   // nothing of the end.
   const auto leftOutRow = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
