@@ -44,8 +44,9 @@ void RingLines::scan(const char* bytes, std::size_t size) {
   seen += size;
 }
 
-KeptOutput::KeptOutput(std::uint64_t kept)
-    : startSize(std::min(mostOfTheStart, kept / 2)), ringSize(kept > startSize ? kept - startSize + 1 : 0) {}
+KeptOutput::KeptOutput(std::uint64_t kept, std::uint64_t smallestEnd)
+    : startSize(std::min(mostOfTheStart, kept / 2)), smallestRing(smallestEnd),
+      ringSize(kept > startSize ? kept - startSize + 1 : 0) {}
 
 void KeptOutput::append(const char* bytes, std::size_t size) {
   appendedBytes += size;
@@ -75,7 +76,7 @@ void KeptOutput::placed(const char* bytes, std::size_t size) {
 
 bool KeptOutput::placeFailed(bool fileFull) {
   const bool ringGrowing = placedBytes > startSize && placedBytes < startSize + ringSize;
-  if (ringGrowing && fileFull) {
+  if (ringGrowing && fileFull && placedBytes - startSize >= smallestRing) {
     ringSize = placedBytes - startSize;
     return true;
   }
@@ -105,11 +106,11 @@ ShownOutput KeptOutput::shown(const RingLines& ring) const {
   // behind the oldest byte, mid-line, unless that would show a line end alone.
   std::uint64_t endStart = ring.firstLineEnd(ringSize) + 1;
   std::uint64_t skippedLineEnds = 1;
-  if (endStart >= ringSize && ringSize > 2) {
+  // No line end in the ring, or only at its last byte with more than that to show behind the
+  // oldest.
+  const bool noLineStarts = endStart > ringSize || (endStart == ringSize && ringSize > 2);
+  if (noLineStarts) {
     endStart = 1;
-    skippedLineEnds = 0;
-  } else if (endStart > ringSize) {
-    endStart = ringSize;
     skippedLineEnds = 0;
   }
   const std::uint64_t startShown = startLineEnd > 0 ? startLineEnd : startSize;

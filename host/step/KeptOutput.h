@@ -47,6 +47,10 @@ private:
   std::uint64_t lineEnds = 0;
 };
 
+/// The smallest ring a full disk leaves the end: a smaller one would make every write of the
+/// output that follows a few bytes and a seek.
+inline constexpr std::uint64_t smallestShrunkenEnd = std::uint64_t{64} << 10;
+
 /// Which bytes of a command's output a step keeps to show, as offsets in the file that holds
 /// them: the first part of the output (its first MiB, or the first half when less than 2 MiB is
 /// kept) and, behind it, a ring of its last bytes, the bytes between dropped as they come. What
@@ -55,14 +59,16 @@ private:
 /// arithmetic alone.
 class KeptOutput {
 public:
-  /// To keep at most `kept` bytes.
-  explicit KeptOutput(std::uint64_t kept);
+  /// To keep at most `kept` bytes, and of the end no fewer than `smallestEnd` when the file
+  /// fills up (smallestShrunkenEnd but in tests).
+  KeptOutput(std::uint64_t kept, std::uint64_t smallestEnd);
 
   /// Takes the output's next bytes, each of which comes through here once, and has `write`
   /// place those it keeps: write(offset, bytes, size) returns 0, or the system's error for a
   /// write that failed, which `isFull` tells is of a file that can grow no more. While the ring
-  /// still grows and its file is full, it keeps what it has and the bytes go again at its
-  /// start; after any other failure no more bytes are kept. Returns the first error, or 0.
+  /// still grows and its file is full, it keeps what it has, when that is `smallestEnd` bytes
+  /// or more, and the bytes go again at its start; after any other failure, or with less, no
+  /// more bytes are kept. Returns the first error, or 0.
   template <typename Write, typename IsFull>
   long take(const char* bytes, std::size_t size, Write&& write, IsFull&& isFull) {
     append(bytes, size);
@@ -105,6 +111,7 @@ private:
   bool ringHasWrapped() const { return placedBytes > startSize + ringSize; }
 
   const std::uint64_t startSize;
+  const std::uint64_t smallestRing;
   /// The end's ring holds a byte more than the end shows, so that the byte before it tells
   /// whether its first byte starts a line; 0 when nothing of the end is kept.
   std::uint64_t ringSize;

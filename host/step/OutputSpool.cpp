@@ -5,7 +5,7 @@
 
 namespace nuv_host {
 
-OutputSpool::OutputSpool(std::uint64_t keptBytes) : kept(keptBytes) {}
+OutputSpool::OutputSpool(std::uint64_t keptBytes) : kept(keptBytes, smallestShrunkenEnd) {}
 
 void OutputSpool::take(const char* bytes, std::size_t size) {
   const long error = kept.take(

@@ -14,7 +14,8 @@ namespace nuv_host {
 
 /// Where a command's output is kept while it runs: a scratch file, so that output of any size
 /// costs no memory, holding the part KeptOutput chooses. When the file's disk fills up before
-/// the end's part is whole, the end keeps what it had room for.
+/// the end's part is whole, the end keeps what it had room for, or nothing when that is less
+/// than smallestShrunkenEnd.
 class OutputSpool final : public nuv::platform::OutputSink {
 public:
   /// Makes the file, to keep at most `kept` bytes; when it cannot be made, isOpen() is false

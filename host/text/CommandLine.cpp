@@ -147,6 +147,8 @@ public:
       if (std::optional<UsageError> error = readNext())
         return *error;
     }
+    if (std::optional<UsageError> error = versionNotAlone())
+      return *error;
     return options;
   }
 
@@ -173,8 +175,8 @@ private:
     return choose(ReplayMode{argument}, argument);
   }
 
-  /// Takes "--help", "-h" or "--version", which end the reading wherever they stand before a
-  /// run's command; false for any other argument.
+  /// Takes "--help" or "-h", which end the reading wherever they stand before a run's command,
+  /// and "--version", which stands alone; false for any other argument.
   bool endsReading(const std::string& argument) {
     if (argument == "--help" || argument == "-h")
       options.mode = HelpMode{};
@@ -184,6 +186,14 @@ private:
       return false;
     readingEnded = true;
     return true;
+  }
+
+  /// The usage error of "--version" given with another argument, naming the first other one.
+  std::optional<UsageError> versionNotAlone() const {
+    if (!std::holds_alternative<VersionMode>(options.mode) || arguments.size() == 1)
+      return std::nullopt;
+    const std::string& other = arguments[arguments[0] == "--version" ? 1 : 0];
+    return UsageError{"--version takes no other argument, yet \"" + other + "\" was given"};
   }
 
   /// Takes the mode that `argument` asks for, the one such argument the command line has.
@@ -198,7 +208,7 @@ private:
 
   std::optional<UsageError> readModulePath() {
     if (next == arguments.size() || arguments[next].empty())
-      return UsageError{"--module needs a path"};
+      return refusedValue("--module needs a path");
     options.modulePaths.push_back(arguments[next++]);
     return std::nullopt;
   }
@@ -257,7 +267,7 @@ private:
     } else if (argument == "--level") {
       const std::optional<Level> level = takeValue(levelNamed);
       if (!level)
-        return UsageError{"--level needs one of error, warning, info or debug"};
+        return refusedValue("--level needs one of error, warning, info or debug");
       run.level = *level;
     } else if (argument == "--timeout") {
       return readTimeLimit(run);

@@ -61,12 +61,13 @@ struct UsageError {
   std::string message; ///< One line, e.g. `unknown option "--x"`.
 };
 
-/// Reads the arguments (UTF-8, without the program's name). "--help" (or "-h") and
-/// "--version" end the reading: the arguments after them are not looked at. Any other
-/// argument starting with "-" that is no option is an error; the argument after "--module" is
-/// its path, whatever it looks like. Of FILE, "--demo" and "run" one at most chooses the
-/// mode, replaying standard input without them; "run" takes the rest: its options, MESSAGE,
-/// "--" and the command.
+/// Reads the arguments (UTF-8, without the program's name). "--help" (or "-h") ends the
+/// reading: the arguments after it are not looked at. "--version" is the one argument or an
+/// error. Any other argument starting with "-" that is no option is an error; the argument
+/// after "--module" is its path, whatever it looks like. Of FILE, "--demo" and "run" one at
+/// most chooses the mode, replaying standard input without them; "run" takes the rest: its
+/// options, MESSAGE, "--" and the command. An option's value that cannot be read is echoed in
+/// its error.
 std::variant<HostOptions, UsageError> parseCommandLine(const std::vector<std::string>& arguments);
 
 /// The text --help prints: the options, "run", the input grammar and the exit statuses.

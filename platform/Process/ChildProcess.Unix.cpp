@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include "File.h"
+#include "ProgramSearch.Unix.h"
 #include "SignalWatch.Unix.h"
 #include "SystemMessage.h"
 #include "TerminalForeground.Unix.h"
@@ -37,9 +38,9 @@ struct SpawnSettings {
   posix_spawnattr_t attributes;
 };
 
-/// Starts the command with both its output streams on `outputEnd`: its process id, else the
-/// error in `error`.
-pid_t spawn(const std::vector<std::string>& command, int outputEnd, int& error) {
+/// Starts the program at the path with the arguments, its own name first, and both its output
+/// streams on `outputEnd`: its process id, else the error in `error`.
+pid_t spawn(const std::string& program, const std::vector<std::string>& arguments, int outputEnd, int& error) {
   SpawnSettings settings;
   posix_spawn_file_actions_adddup2(&settings.actions, outputEnd, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&settings.actions, outputEnd, STDERR_FILENO);
@@ -58,11 +59,11 @@ pid_t spawn(const std::vector<std::string>& command, int outputEnd, int& error) 
   posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
-  for (const std::string& argument : command)
+  for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t child = -1;
-  error = posix_spawnp(&child, argv[0], &settings.actions, &settings.attributes, argv.data(), environ);
+  error = posix_spawn(&child, program.c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
   return child;
 }
 
@@ -148,6 +149,10 @@ ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
 ChildProcess::~ChildProcess() = default;
 
 std::variant<ChildProcess, StartFailure> ChildProcess::start(const std::vector<std::string>& command) {
+  const std::variant<std::string, StartFailure> found = findProgram(command.front());
+  if (const auto* failed = std::get_if<StartFailure>(&found))
+    return *failed;
+  const std::string& program = std::get<std::string>(found);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
     return failureToStart(errno);
@@ -155,7 +160,14 @@ std::variant<ChildProcess, StartFailure> ChildProcess::start(const std::vector<s
   const File writeEnd(ends[1]);
   auto state = std::make_unique<State>();
   int error = 0;
-  state->child = spawn(command, writeEnd.get(), error);
+  state->child = spawn(program, command, writeEnd.get(), error);
+  if (error == ENOEXEC) {
+    const std::variant<std::vector<std::string>, StartFailure> shell = shellCommandFor(program, command);
+    if (const auto* failed = std::get_if<StartFailure>(&shell))
+      return *failed;
+    const std::vector<std::string>& shellCommand = std::get<std::vector<std::string>>(shell);
+    state->child = spawn(shellCommand.front(), shellCommand, writeEnd.get(), error);
+  }
   if (error != 0)
     return failureToStart(error);
   state->output = std::move(readEnd);

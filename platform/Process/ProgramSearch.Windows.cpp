@@ -45,9 +45,14 @@ std::vector<std::wstring> entriesOf(const std::wstring& list) {
   return entries;
 }
 
-bool isFile(const std::wstring& path) {
+/// What the search finds at a path.
+enum class Found { Nothing, Folder, File };
+
+Found whatIsAt(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return Found::Nothing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Found::Folder : Found::File;
 }
 
 /// The folders, each ending in a separator, that CreateProcess looks through for a program
@@ -81,17 +86,14 @@ std::vector<std::wstring> extensionsFor(const std::wstring& name) {
   return extensions;
 }
 
-/// The full path of the program the name stands for: a path when it holds a folder, else
-/// found in the search folders, trying one extension after another in every folder; empty
-/// when there is none.
-std::wstring findProgram(const std::wstring& name) {
-  if (name.empty())
-    return {};
-  const bool hasFolder = name.find_first_of(L"\\/:") != std::wstring::npos;
+/// The full path of the file the name stands for: a path when it holds a folder, else found
+/// in the search folders, trying one extension after another in every folder; empty when
+/// there is none.
+std::wstring findFile(const std::wstring& name, bool hasFolder) {
   const std::vector<std::wstring> folders = hasFolder ? std::vector<std::wstring>{L""} : searchFolders();
   for (const std::wstring& extension : extensionsFor(name)) {
     for (const std::wstring& folder : folders) {
-      if (isFile(folder + name + extension))
+      if (whatIsAt(folder + name + extension) == Found::File)
         return fullPath(folder + name + extension);
     }
   }
@@ -108,6 +110,17 @@ bool isBatchFile(const std::wstring& path) {
 
 } // namespace
 
+std::variant<std::string, StartFailure> findProgram(const std::string& name) {
+  const std::wstring wideName = unicode::wideFromUtf8(name);
+  const bool hasFolder = wideName.find_first_of(L"\\/:") != std::wstring::npos;
+  if (const std::wstring found = wideName.empty() ? std::wstring() : findFile(wideName, hasFolder); !found.empty())
+    return unicode::utf8FromWide(found);
+  // Words of the host's own: the system's for a folder would be "Access is denied".
+  if (hasFolder && whatIsAt(wideName) == Found::Folder)
+    return StartFailure{StartFailure::Kind::CannotRun, "Is a directory"};
+  return failureToStart(ERROR_FILE_NOT_FOUND, name);
+}
+
 StartFailure failureToStart(DWORD error, const std::string& program) {
   const bool notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
   return {notFound ? StartFailure::Kind::NotFound : StartFailure::Kind::CannotRun,
@@ -115,9 +128,10 @@ StartFailure failureToStart(DWORD error, const std::string& program) {
 }
 
 std::variant<ProgramStart, StartFailure> prepareStart(const std::vector<std::string>& command) {
-  const std::wstring program = findProgram(unicode::wideFromUtf8(command.front()));
-  if (program.empty())
-    return failureToStart(ERROR_FILE_NOT_FOUND, command.front());
+  const std::variant<std::string, StartFailure> found = findProgram(command.front());
+  if (const auto* failed = std::get_if<StartFailure>(&found))
+    return *failed;
+  const std::wstring program = unicode::wideFromUtf8(std::get<std::string>(found));
   if (!isBatchFile(program))
     return ProgramStart{program, unicode::wideFromUtf8(windowsCommandLine(command))};
   const std::wstring cmd = systemFolder(GetSystemDirectoryW) + L"\\cmd.exe";

@@ -3,7 +3,7 @@
 
 // How Windows is asked to start a command: the program found, and its command line.
 
-#include "ChildProcess.h"
+#include "ProgramSearch.h"
 
 #include <string>
 #include <variant>
@@ -18,16 +18,16 @@ struct ProgramStart {
   std::wstring commandLine;
 };
 
-/// The program the command names, and its command line, quoted as the C runtime splits it
-/// with the program's name as given; for a batch file (".bat" or ".cmd"), cmd from the system
-/// folder and the command line on which it runs the batch file, so that the system never
-/// quotes it by the C runtime's rules. The failure instead when there is no such program, or
-/// when cmd could not be given the arguments as they are (CmdRefusal).
+/// The program the command names (findProgram), and its command line, quoted as the C
+/// runtime splits it with the program's name as given; for a batch file (".bat" or ".cmd"),
+/// cmd from the system folder and the command line on which it runs the batch file, so that
+/// the system never quotes it by the C runtime's rules. The failure instead when there is no
+/// such program, or when cmd could not be given the arguments as they are (CmdRefusal).
 ///
-/// A name with a folder in it is a path from the current folder; any other is looked for in
-/// the host's own folder, the current one, the system's, then each of PATH, as CreateProcess
-/// looks. A name whose file name has no extension is tried with ".exe" in every folder, as
-/// CreateProcess tries it, then with each extension of PATHEXT in turn, as cmd would.
+/// findProgram looks for a name without a folder in the host's own folder, the current one,
+/// the system's, then each of PATH, as CreateProcess looks. A name whose file name has no
+/// extension is tried with ".exe" in every folder, as CreateProcess tries it, then with each
+/// extension of PATHEXT in turn, as cmd would.
 std::variant<ProgramStart, StartFailure> prepareStart(const std::vector<std::string>& command);
 
 /// Why a program did not start, from the system's error code.

@@ -1,5 +1,7 @@
 #include "WindowsCommandLine.h"
 
+#include "unicode/Utf8.h"
+
 #include <cstring>
 
 namespace nuv::platform {
@@ -61,6 +63,17 @@ bool needsQuotesForCmd(const std::string& argument) {
   return argument.empty();
 }
 
+/// How many UTF-16 code units, which cmd counts, the UTF-8 text is as Windows is given it:
+/// one a character, two for one beyond the Basic Multilingual Plane.
+std::size_t utf16Length(const std::string& text) {
+  std::size_t length = 0;
+  const auto count = [&length](char32_t c) { length += c > 0xFFFF ? 2 : 1; };
+  unicode::Utf8Decoder decoder;
+  decoder.decode(text, count);
+  decoder.finish(count);
+  return length;
+}
+
 } // namespace
 
 std::string windowsCommandLine(const std::vector<std::string>& arguments) {
@@ -85,6 +98,9 @@ std::variant<std::string, CmdRefusal> cmdCommandLine(const std::string& cmd, con
     const bool quoted = i == 0 || needsQuotesForCmd(argument);
     inner += (i == 0 ? "" : " ") + std::string(quoted ? "\"" : "") + argument + (quoted ? "\"" : "");
   }
+  if (const std::size_t length = utf16Length(inner); length > longestCmdCommand)
+    return CmdRefusal{"cmd cannot take a command of " + std::to_string(length) + " characters, " +
+                      std::to_string(longestCmdCommand) + " at most"};
   return "\"" + cmd + "\" /d /v:off /s /c \"" + inner + "\"";
 }
 

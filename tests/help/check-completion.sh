@@ -59,6 +59,9 @@ expect 'nuv_host --module m' module.so
 expect 'nuv_host ' run events.txt module.so
 expect 'nuv_host events.txt ' events.txt module.so
 expect 'nuv_host --demo --keep-' --keep-loaded
+expect 'nuv_host --v' --version
+expect 'nuv_host --demo --v' ''
+expect 'nuv_host run --v' ''
 expect_among 'nuv_host run Building -- ech' echo
 expect 'nuv_host run Building -- echo e' events.txt
 expect 'nuv_host --module module.so run --level error "Building" -- ls m' module.so

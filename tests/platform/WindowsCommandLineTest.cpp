@@ -91,6 +91,23 @@ TEST(CmdCommandLine, SeparatesArgumentsWithOneSpace) {
   EXPECT_EQ(cmdLineOrRefusal({batch, "a", "", "b c"}), runningTheBatchFile(" a \"\" \"b c\""));
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string repeats;
+  for (std::size_t i = 0; i < times; ++i)
+    repeats += text;
+  return repeats;
+}
+
+TEST(CmdCommandLine, TakesACommandOfTheMostCharactersCmdTakes) {
+  // The batch file's path takes 24 characters, quoted, and a space comes before an argument;
+  // a quoted argument takes two more.
+  for (const std::string& argument :
+       {std::string(8166, 'a'), repeated("\xC3\xA9", 8164), repeated("\xF0\x9F\x98\x80", 4082)}) {
+    const std::string line = cmdLineOrRefusal({batch, argument});
+    EXPECT_EQ(line.rfind("refused", 0), std::string::npos) << line;
+  }
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<std::string> command;
@@ -113,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Quote", {batch, "a\" & calc & \""}, "cannot pass on the double quote in argument 1"},
         RefusalCase{"LineFeed", {batch, "a\nb"}, "would end the command at the line break in argument 1"},
         RefusalCase{"CarriageReturn", {batch, "a\rb"}, "would end the command at the line break in argument 1"},
-        RefusalCase{"PercentInThePath", {"C:\\100%\\x.bat"}, "would expand the \"%\" in its path"}),
+        RefusalCase{"PercentInThePath", {"C:\\100%\\x.bat"}, "would expand the \"%\" in its path"},
+        RefusalCase{"LongerThanCmdTakes", {batch, std::string(8167, 'a')},
+                    "cannot take a command of 8192 characters, 8191 at most"},
+        RefusalCase{"LongerThanCmdTakesInArguments", {batch, "a", std::string(8165, 'a')},
+                    "cannot take a command of 8192 characters, 8191 at most"},
+        // A character beyond the Basic Multilingual Plane is two to cmd.
+        RefusalCase{"LongerThanCmdTakesInUtf16", {batch, repeated("\xF0\x9F\x98\x80", 4083)},
+                    "cannot take a command of 8193 characters, 8191 at most"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

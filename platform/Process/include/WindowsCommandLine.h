@@ -1,6 +1,7 @@
 #ifndef NUV_PLATFORM_WINDOWSCOMMANDLINE_H
 #define NUV_PLATFORM_WINDOWSCOMMANDLINE_H
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +15,10 @@ namespace nuv::platform {
 /// quote, doubled. A program's name never holds a quote, so it reads back the same under
 /// the simpler rule the runtime applies to the first argument.
 std::string windowsCommandLine(const std::vector<std::string>& arguments);
+
+/// The most characters (UTF-16 code units) cmd takes in the command it runs; Wine's cmd takes
+/// one more.
+inline constexpr std::size_t longestCmdCommand = 8191;
 
 /// Why cmd cannot be given a batch file's command as it is.
 struct CmdRefusal {
@@ -29,7 +34,8 @@ struct CmdRefusal {
 /// as it is whatever the registry asks, and /s makes cmd drop just the first and the last
 /// quote after /c. In what is left, inside double quotes, cmd acts on nothing but "%" (it
 /// expands variables even there), a double quote (it ends the quotes, and nothing escapes
-/// it) and a line break (it ends the command); a command holding one of those is refused.
+/// it) and a line break (it ends the command); a command holding one of those is refused, as
+/// is one longer than longestCmdCommand, which cmd would not run yet exit with 0.
 /// Every other argument reaches the batch file as given: as it is in %1… when it holds only
 /// letters, digits and characters that cmd neither acts on nor splits arguments at, else in
 /// double quotes, which %~1… drop. The batch file's path is always quoted.

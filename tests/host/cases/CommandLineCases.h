@@ -100,8 +100,7 @@ inline const std::vector<ParsedCase> optionCases{
     {"ModulesInOrder", {"--module", "b.so", "in.txt", "--module", "/a.so"}, withModules({"b.so", "/a.so"}, "in.txt")},
     {"ModulePathLookingLikeAnOption", {"--module", "--demo"}, withModules({"--demo"})},
     {"Version", {"--version"}, inMode(versionMode)},
-    {"VersionEndsTheReading", {"--version", "--bogus"}, inMode(versionMode)},
-    {"VersionBeforeHelpWins", {"--version", "--help"}, inMode(versionMode)},
+    {"HelpBeforeVersionEndsTheReading", {"--help", "--version"}, inMode(helpMode)},
 };
 
 inline const std::vector<ParsedCase> runCases{
@@ -151,12 +150,20 @@ inline std::string badKeptOutput(const std::string& given) {
   return "--keep-output needs a size such as 17M, 512K or 4096, not \"" + given + "\"";
 }
 
+inline std::string versionNotAlone(const std::string& other) {
+  return "--version takes no other argument, yet \"" + other + "\" was given";
+}
+
+inline std::string badLevel(const std::string& given) {
+  return "--level needs one of error, warning, info or debug, not \"" + given + "\"";
+}
+
 inline const std::vector<UsageErrorCase> usageErrorCases{
     {"UnknownOption", {"--verbose"}, "unknown option \"--verbose\""},
     {"OptionWithValueAttached", {"--module=a.so"}, "unknown option \"--module=a.so\""},
     {"SingleDash", {"-"}, "unknown option \"-\""},
     {"ModuleWithoutPath", {"--module"}, "--module needs a path"},
-    {"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path"},
+    {"ModuleWithEmptyPath", {"--module", "", "in.txt"}, "--module needs a path, not \"\""},
     {"EmptyInputFileName", {""}, "the input file's name is empty"},
     {"TwoInputFiles", {"a.txt", "b.txt"}, twoModes("a.txt", "b.txt")},
     {"DemoAfterAnInputFile", {"a.txt", "--demo"}, twoModes("a.txt", "--demo")},
@@ -169,8 +176,9 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"RunWithTwoMessages", {"run", "a", "b", "--", "c"},
      "run takes one MESSAGE before \"--\", yet both \"a\" and \"b\" were named"},
     {"RunWithUnknownOption", {"run", "--verbose", "m", "--", "c"}, "unknown option \"--verbose\" for run"},
-    {"RunWithUnknownLevel", {"run", "--level", "loud", "m", "--", "c"},
-     "--level needs one of error, warning, info or debug"},
+    {"RunWithUnknownLevel", {"run", "--level", "fatal", "m", "--", "c"}, badLevel("fatal")},
+    {"RunWithLevelInCapitals", {"run", "--level", "INFO", "m", "--", "c"}, badLevel("INFO")},
+    {"RunWithLevelEmpty", {"run", "--level", "", "m", "--", "c"}, badLevel("")},
     {"RunWithLevelMissing", {"run", "--level"}, "--level needs one of error, warning, info or debug"},
     {"RunAfterAnInputFile", {"a.txt", "run"}, twoModes("a.txt", "run")},
     {"RunWithDemo", {"--demo", "run", "m", "--", "c"}, twoModes("--demo", "run")},
@@ -191,6 +199,13 @@ inline const std::vector<UsageErrorCase> usageErrorCases{
     {"KeptOutputWithAFraction", runWith("--keep-output", "1.5M"), badKeptOutput("1.5M")},
     {"KeptOutputNegative", runWith("--keep-output", "-1"), badKeptOutput("-1")},
     {"KeptOutputTooLarge", runWith("--keep-output", "99999999999G"), badKeptOutput("99999999999G")},
+    {"VersionWithAnotherArgument", {"--version", "extra"}, versionNotAlone("extra")},
+    {"VersionWithAnUnknownOption", {"--version", "--bogus"}, versionNotAlone("--bogus")},
+    {"VersionBeforeHelp", {"--version", "--help"}, versionNotAlone("--help")},
+    {"VersionTwice", {"--version", "--version"}, versionNotAlone("--version")},
+    {"VersionAfterAMode", {"--demo", "--version"}, versionNotAlone("--demo")},
+    {"VersionAfterAModule", {"--module", "m.so", "--version"}, versionNotAlone("--module")},
+    {"VersionInRun", {"run", "m", "--version", "--", "c"}, versionNotAlone("run")},
 };
 
 /// The rows whose command line asks for --help or --version, which the host answers alone.

@@ -100,6 +100,28 @@ TEST(BatchFile, IsFoundAsTheSystemFindsOneAndRunsThroughCmd) {
   EXPECT_FALSE(injectionRan());
 }
 
+TEST(BatchFile, RunsACommandOfTheMostCharactersCmdTakesAndRefusesALongerOne) {
+  const TemporaryFile batch("seven.bat", "@exit /b 7\r\n");
+  // What cmd runs: the batch file's path in quotes, a space and the argument.
+  const std::size_t longest = 8191 - (batch.path.size() + 2) - 1;
+  const auto runWith = [&batch](std::size_t length) {
+    return runHost({"run", "--no-time", "Long", "--", batch.path, std::string(length, 'a')});
+  };
+
+  const HostRun ran = runWith(longest);
+  EXPECT_EQ(ran.errors, "nuv_host: " + batch.path + " exited with status 7\n");
+  EXPECT_EQ(ran.exitCode, 7);
+  // One more than Windows' cmd takes, which Wine's runs; and one that Wine's cmd, too, would
+  // refuse, saying so, yet exit with 0.
+  for (const std::size_t length : {longest + 1, longest + 809}) {
+    const HostRun refused = runWith(length);
+    EXPECT_EQ(refused.output, "Long" + spaces(52) + fail + "\n");
+    EXPECT_EQ(refused.errors, "nuv_host: cannot run " + batch.path + ": cmd cannot take a command of " +
+                                  std::to_string(8191 + length - longest) + " characters, 8191 at most\n");
+    EXPECT_EQ(refused.exitCode, 2);
+  }
+}
+
 struct RefusedCase {
   const char* name;
   std::string argument;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -353,6 +354,41 @@ TEST(Run, AFileThatIsNoProgramFailsWithStatus126) {
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
   EXPECT_EQ(run.errors.find('%'), std::string::npos) << "an insert of the system's message left: " << run.errors;
   EXPECT_EQ(run.exitCode, 126);
+}
+
+/// A folder of the scratch folder, made for the test and removed at its end.
+class ScratchSubfolder {
+public:
+  explicit ScratchSubfolder(const std::string& name) : path(scratchFolder() + name) {
+    std::filesystem::create_directories(fileSystemPath(path));
+  }
+  ~ScratchSubfolder() { std::filesystem::remove_all(fileSystemPath(path)); }
+  ScratchSubfolder(const ScratchSubfolder&) = delete;
+  ScratchSubfolder& operator=(const ScratchSubfolder&) = delete;
+
+  const std::string path;
+};
+
+TEST(Run, AFolderIsNoProgram) {
+  // As bash has it: a folder named is one that cannot be run, 126; found by its name alone, it
+  // is passed over, as if not there, 127. Windows tries the extensions before the name.
+  const ScratchSubfolder folders("folders on the path");
+  const ScratchSubfolder named("folders on the path/nuv-a-folder");
+  const ScratchSubfolder namedAsAProgram("folders on the path/args.exe");
+  testing_support::ChildOptions onThePath;
+  onThePath.environment = {"PATH=" + folders.path};
+
+  for (const std::string& folder : {named.path, namedAsAProgram.path, named.path + "/"}) {
+    const HostRun run = runHost({"run", "--no-time", "Folder", "--", folder});
+    EXPECT_EQ(run.output, "Folder" + spaces(50) + fail + "\n") << folder;
+    EXPECT_EQ(run.errors, "nuv_host: cannot run " + folder + ": Is a directory\n");
+    EXPECT_EQ(run.exitCode, 126) << folder;
+  }
+  for (const char* name : {"nuv-a-folder", "args.exe"}) {
+    const HostRun run = runHost({"run", "--no-time", "Folder", "--", name}, "", onThePath);
+    EXPECT_EQ(run.errors, "nuv_host: " + std::string(name) + ": command not found\n");
+    EXPECT_EQ(run.exitCode, 127) << name;
+  }
 }
 
 TEST(Run, ACommandWhoseNameCouldDriveTheTerminalIsReportedEscaped) {

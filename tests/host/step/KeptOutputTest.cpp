@@ -1,6 +1,6 @@
 // What a step keeps of its command's output, with the file that holds it in memory: the start,
 // the end, what is left out between them, cut at whole lines, however the output comes in.
-#include "KeptOutput.h"
+#include "MemorySpool.h"
 
 #include <gtest/gtest.h>
 
@@ -12,59 +12,7 @@
 
 namespace {
 
-using nuv_host::FileRange;
-using nuv_host::KeptOutput;
-
-/// KeptOutput's file as a string, whose writes past `capacity` fail as a full disk's do.
-class MemorySpool {
-public:
-  MemorySpool(std::uint64_t kept, std::size_t capacity) : keptOutput(kept), room(capacity) {}
-
-  void take(const std::string& output, std::size_t chunk) {
-    for (std::size_t at = 0; at < output.size(); at += chunk)
-      takePiece(output.data() + at, std::min(chunk, output.size() - at));
-  }
-
-  /// What is shown: the start, "[N lines, M bytes left out]" when anything was, the end.
-  std::string shown() const {
-    nuv_host::RingLines ring;
-    for (const FileRange& range : keptOutput.wrappedRing())
-      ring.scan(file.data() + range.offset, static_cast<std::size_t>(range.size));
-    const nuv_host::ShownOutput parts = keptOutput.shown(ring);
-    std::string text = read(parts.start);
-    if (parts.leftOut.bytes > 0)
-      text += "[" + std::to_string(parts.leftOut.lines) + " lines, " + std::to_string(parts.leftOut.bytes) +
-              " bytes left out]";
-    return text + read(parts.end);
-  }
-
-private:
-  void takePiece(const char* bytes, std::size_t size) {
-    keptOutput.take(
-        bytes, size,
-        [this](std::uint64_t offset, const char* placed, std::size_t placedSize) -> long {
-          if (offset + placedSize > room)
-            return fullError;
-          file.resize(std::max<std::size_t>(file.size(), offset + placedSize));
-          file.replace(offset, placedSize, placed, placedSize);
-          return 0;
-        },
-        [](long error) { return error == fullError; });
-  }
-
-  static constexpr long fullError = 28;
-
-  std::string read(const std::vector<FileRange>& ranges) const {
-    std::string text;
-    for (const FileRange& range : ranges)
-      text += file.substr(range.offset, range.size);
-    return text;
-  }
-
-  KeptOutput keptOutput;
-  const std::size_t room;
-  std::string file;
-};
+using memory_spool::MemorySpool;
 
 /// Lines "line 0 xx\n" to "line 9 xx\n", ten bytes each.
 std::string tenLines() {
@@ -91,6 +39,8 @@ struct KeptCase {
   std::size_t room = roomForAll;
   /// The sizes of the pieces the output comes in, each tried on its own.
   std::vector<std::size_t> pieceSizes = everyPieceSize;
+  /// The least of the end kept once the disk is full.
+  std::uint64_t smallestEnd = 1;
 };
 
 void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
@@ -99,7 +49,7 @@ class KeptOutputCases : public ::testing::TestWithParam<KeptCase> {};
 
 TEST_P(KeptOutputCases, ShowsTheStartAndTheEndInWholeLinesHoweverTheOutputComesIn) {
   for (const std::size_t chunk : GetParam().pieceSizes) {
-    MemorySpool spool(GetParam().kept, GetParam().room);
+    MemorySpool spool(GetParam().kept, GetParam().room, GetParam().smallestEnd);
     spool.take(GetParam().output, chunk);
 
     EXPECT_EQ(spool.shown(), GetParam().shown) << "in pieces of " << chunk;
@@ -120,12 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten bytes of the start; of the eleven of the end, all but the one before them.
         KeptCase{"ALineLongerThanEitherPart", 20, longLine,
                  longLine.substr(0, 10) + "[0 lines, 30 bytes left out]" + longLine.substr(40)},
+        // A byte of the start, and of the end's two the one behind the oldest, unless it is a
+        // line end alone.
+        KeptCase{"TheLeastEndOfAll", 2, "abcd", "a[0 lines, 2 bytes left out]d"},
+        KeptCase{"TheLeastEndOfAllALineEndAlone", 2, "abc\n", "a[1 lines, 3 bytes left out]"},
         KeptCase{"AnUnendedLastLine", 40, tenLines() + "tail", lines(0, 2) + "[7 lines, 70 bytes left out]" +
                                                                     lines(9, 10) + "tail"},
         // The disk fills once the end's part has ten bytes: the end keeps those, a line longer
         // than them shown from behind its first byte.
         KeptCase{"TheEndInTheRoomItHadWhenTheDiskFilled", 40, tenLines(),
                  lines(0, 2) + "[7 lines, 71 bytes left out]" + lines(9, 10).substr(1), 30, {1, 3, 5}},
+        KeptCase{"TheEndInRoomJustEnoughForItsLeast", 40, tenLines(),
+                 lines(0, 2) + "[7 lines, 71 bytes left out]" + lines(9, 10).substr(1), 30, {1, 5, 10}, 10},
+        // Less room than the end's least: what was placed stays, in order, and nothing more.
+        KeptCase{"OnlyWhatCameFirstWhenTheRoomIsLessThanTheEndsLeast", 40, tenLines(),
+                 lines(0, 3) + "[7 lines, 70 bytes left out]", 30, {1, 5, 10}, 11},
         // The end's first write does not fit: nothing of the end is kept.
         KeptCase{"OnlyTheStartWhenTheDiskFillsBeforeTheEndBegins", 40, tenLines(),
                  lines(0, 2) + "[8 lines, 80 bytes left out]", 30, {80, 1000}},
@@ -143,3 +102,51 @@ TEST(KeptOutput, TheEndsRingWrapsManyTimesAndStillShowsTheLastLines) {
 }
 
 } // namespace
+
+// --- A disk that fills while the end's ring still grows ------------------------------------
+
+struct FullDiskCase {
+  const char* name;
+  std::size_t roomForTheEnd; ///< Behind the start's part.
+  std::vector<std::size_t> pieceSizes;
+  bool endShown;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptOutputOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(KeptOutputOnAFullDisk, KeepsAnEndOfItsLeastOrNoneAndItsWritesStayLarge) {
+  // A start of 2000 bytes, and of the end at least 64, of lines of ten bytes.
+  constexpr std::uint64_t kept = 4000;
+  constexpr std::size_t start = 2000;
+  constexpr std::uint64_t smallestEnd = 64;
+  std::string output;
+  for (int i = 0; i < 20000; ++i)
+    output += "line " + std::to_string(i % 10) + " xx\n";
+  for (const std::size_t chunk : GetParam().pieceSizes) {
+    MemorySpool spool(kept, start + GetParam().roomForTheEnd, smallestEnd);
+    spool.take(output, chunk);
+
+    const std::string shown = spool.shown();
+    const std::string end = shown.substr(shown.find(']') + 1);
+    EXPECT_EQ(end.empty(), !GetParam().endShown) << "in pieces of " << chunk << ": " << end.size() << " bytes";
+    if (!end.empty()) {
+      EXPECT_GE(end.size(), smallestEnd - 10) << "in pieces of " << chunk << ": the end less a line cut short";
+    }
+    // A piece in a ring of at least the least end's size is a write for each of its size, and
+    // at most one more where the ring wraps and one where the piece starts; and a failed one.
+    const std::size_t pieces = (output.size() + chunk - 1) / chunk;
+    EXPECT_LE(spool.writesTried(), 2 * pieces + output.size() / smallestEnd + 2) << "in pieces of " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptOutputOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"AFewBytes", 3, everyPieceSize, false},
+                                           FullDiskCase{"JustLessThanTheLeastEnd", 63, everyPieceSize, false},
+                                           FullDiskCase{"JustTheLeastEnd", 64, {1, 8}, true},
+                                           FullDiskCase{"PartOfTheEndInSmallPieces", 500, {1, 7, 10}, true},
+                                           // The end's first write does not fit.
+                                           FullDiskCase{"PiecesLargerThanTheRoom", 500, {1000, 4096}, false},
+                                           FullDiskCase{"RoomForAllOfTheEnd", 3000, everyPieceSize, true}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
